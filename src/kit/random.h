@@ -1,0 +1,38 @@
+// The one random generator: the C runtime's LCG
+// (state = state * 214013 + 2531011, result = (state >> 16) & 0x7FFF).
+// Replays depend on every draw happening in the same order: one draw per
+// statement, never two in the arguments of one call.
+#pragma once
+
+#include <cstdint>
+
+void RandomSeed(uint32_t seed);
+
+// (r1 * r2) mod (max - min + 1) + min, from two generator results.
+int32_t RandomInt(int32_t min, int32_t max);
+
+// r * (1 / 32767) * (max - min) + min, from one generator result.
+float RandomFloat(float min, float max);
+
+// The generator's state, for state hashes and tests.
+uint32_t RandomState();
+
+// Debug builds abort on a draw while the generator is locked; drawing code
+// that must draw no number runs locked. Locks nest.
+void RandomLock();
+void RandomUnlock();
+
+// Scoped lock for drawing code.
+struct RandomLockScope {
+    RandomLockScope() { RandomLock(); }
+    ~RandomLockScope() { RandomUnlock(); }
+    RandomLockScope(const RandomLockScope&) = delete;
+    RandomLockScope& operator=(const RandomLockScope&) = delete;
+};
+
+// Radians to kit angle units: trunc(r * 10430.378), kept to 16 bits.
+int32_t RadianToAngle(double radians);
+
+// Degrees to kit angle units: trunc(degrees * 65536 / 360); negative values
+// give negative angles.
+int32_t DegreeToAngle(double degrees);

@@ -1,0 +1,6 @@
+// Kit-internal records of cameras and models.
+#pragma once
+
+struct CameraObject {};
+
+struct ModelObject {};

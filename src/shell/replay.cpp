@@ -1,0 +1,3 @@
+#include "shell/replay.h"
+
+ReplayBufferData ReplayBuffer;

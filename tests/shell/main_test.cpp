@@ -1,0 +1,67 @@
+#include "shell/main.h"
+
+#include <gtest/gtest.h>
+
+#include "support/headless_game.h"
+
+namespace {
+
+TEST(GameFrame, BootOptionsAndStartUpStates)
+{
+    HeadlessGame game;
+    game.Run(2);
+    const KitBootOptions& options = game.Record().options;
+    EXPECT_EQ(options.applicationName, "nerika ver1.1");
+    EXPECT_EQ(options.screenWidth, 640);
+    EXPECT_EQ(options.screenHeight, 480);
+    EXPECT_EQ(options.frameRate, 60);
+    EXPECT_TRUE(options.windowed);
+    EXPECT_FALSE(options.showCursor);
+    EXPECT_FALSE(options.titleInfo);
+    EXPECT_EQ(options.initFlags, 3u);
+    EXPECT_EQ(game.Record().framesRun, 2);
+}
+
+TEST(GameFrame, ScreenshotsAreNumberedFromZeroEveryRun)
+{
+    HeadlessGame game;
+    for (int i = 0; i < 11; ++i) game.KeyDown(1 + i, KIT_VK_SPACE);
+    game.Run(15);
+    std::vector<std::string> names = game.Folder().List("screen");
+    ASSERT_EQ(names.size(), 11u);
+    EXPECT_EQ(names.front(), "screen00.bmp");
+    EXPECT_EQ(names[9], "screen09.bmp");
+    EXPECT_EQ(names.back(), "screen10.bmp");
+
+    // A new run starts again at 00 and overwrites.
+    HeadlessGame again;
+    again.KeyDown(1, KIT_VK_SPACE);
+    again.Run(3);
+    EXPECT_EQ(again.Folder().List("screen"), std::vector<std::string>{"screen00.bmp"});
+}
+
+TEST(GameFrame, EscapeQuitsAtOnceAndWritesNothing)
+{
+    HeadlessGame game;
+    game.WriteFile("config.dat", std::vector<uint8_t>(48, 0));
+    game.KeyDown(3, KIT_VK_ESCAPE);
+    game.Run(100);
+    EXPECT_EQ(game.Record().framesRun, 4);  // the pump of frame 3 returns 0
+    EXPECT_EQ(game.Folder().List(), std::vector<std::string>{"config.dat"});
+    EXPECT_TRUE(game.Folder().List("replay").empty());
+    EXPECT_TRUE(game.Folder().List("screen").empty());
+    EXPECT_FALSE(DepthSurface);
+}
+
+TEST(GameFrame, SceneZeroRunsNothing)
+{
+    HeadlessGame game;
+    game.OnFrame([](int frame, HeadlessFrameInput&) {
+        if (frame == 0) CurrentScene = SCENE_QUIT;
+    });
+    game.Run(10);
+    EXPECT_TRUE(game.Draws().empty());
+    EXPECT_EQ(game.Record().presents, 0);
+}
+
+}  // namespace
