@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/config.h"
+#include "shell/fade.h"
 #include "shell/input.h"
 
 uint32_t CurrentScene = SCENE_LOGO;
@@ -40,6 +41,7 @@ void SetBootOptions()
 void GameMain()
 {
     InitGame();
+    LoadFadeTexture();
     while (FramePump()) RunCurrentScene();
 }
 
