@@ -11,6 +11,7 @@
 #include "shell/config.h"
 #include "shell/fade.h"
 #include "shell/input.h"
+#include "stage/stage_scene.h"
 
 uint32_t CurrentScene = SCENE_LOGO;
 uint8_t SceneInitFlag = 1;
@@ -91,6 +92,7 @@ void InitGame()
 void RunCurrentScene()
 {
     switch (CurrentScene) {
+        case SCENE_STAGE: StageScene(); break;
         default: break;  // scene 0 and unknown numbers run nothing
     }
 }

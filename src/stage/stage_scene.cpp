@@ -1,0 +1,313 @@
+// The stage-play scene: set-up, the frame with its update chains by phase,
+// slow motion, the end of the stage and the choice of the next scene.
+#include "stage/stage_scene.h"
+
+#include <iterator>
+
+#include "enemies/enemy_pool.h"
+#include "kit/kit.h"
+#include "rivals/actor_pool.h"
+#include "shell/fade.h"
+#include "shell/input.h"
+#include "shell/main.h"
+#include "stage/game_state.h"
+#include "stage/pause.h"
+#include "stage/screen_effects.h"
+
+namespace {
+
+// The per-stage sheets of gf\enemy.dat and gf\stand.dat and the stage's
+// music track.
+struct StageResources {
+    const char* rivalSheet;
+    const char* rivalPortrait;
+    const char* enemySheet;
+    int32_t track;  // 0 = silence
+};
+
+constexpr StageResources StageResourceTable[] = {
+    /* stage 1 */ {"tamo", "stand_tamo", "enemy01", 2},
+    /* stage 2 */ {"pel", "stand_pel", "enemy02", 4},
+    /* stage 3 */ {"rusami", "stand_rusami", "enemy03", 6},
+    /* stage 4 */ {"enemy04b", "stand_vem", "enemy04", 8},
+    /* stage 5 */ {"lisent", "stand_lisent", "enemy05", 10},
+    /* stage 6 */ {"harvo", "stand_harvo", "enemy06", 12},
+    /* stage 7 */ {"tilia_pole", "stand_harvo", "enemy07", 0},
+};
+static_assert(std::size(StageResourceTable) == STAGE_COUNT);
+
+bool IsLivePlay()
+{
+    return GameMode >= 0 && GameMode <= 9;
+}
+
+bool IsPlayback()
+{
+    return GameMode >= 10;
+}
+
+KitTexture LoadSheet(const char* archive, const char* entry)
+{
+    return CreateTexture(archive, entry, 1, nullptr);
+}
+
+void ReleaseTexture(KitTexture& texture)
+{
+    Release(texture);
+    texture = KitTexture{};
+}
+
+enum class UpdateChain { NONE, FULL, FULL_WITHOUT_HITS, CONVERSATION };
+
+UpdateChain ChainOfPhase(int32_t phase)
+{
+    switch (phase) {
+        case 0:
+        case 2:
+        case 3:
+        case 4:
+        case 13:
+        case 14:
+        case 15:
+        case 16: return UpdateChain::FULL;
+        case 5:
+        case STAGE_PHASE_CLOSING: return UpdateChain::FULL_WITHOUT_HITS;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11: return UpdateChain::CONVERSATION;
+        default: return UpdateChain::NONE;  // 1, 12 and any other value
+    }
+}
+
+// The pause key is refused in the ending's phases and one conversation.
+bool PauseAllowedInPhase(int32_t phase)
+{
+    switch (phase) {
+        case 9:
+        case 10:
+        case 11:
+        case 14:
+        case 15:
+        case 16: return false;
+        default: return true;
+    }
+}
+
+void RunUpdateChain()
+{
+    switch (ChainOfPhase(StagePhase)) {
+        case UpdateChain::FULL:
+        case UpdateChain::FULL_WITHOUT_HITS:
+            UpdatePopups();
+            UpdatePhaseTimer();
+            UpdateCutIns();
+            UpdateFlashes();
+            break;
+        case UpdateChain::CONVERSATION:
+            UpdatePopups();
+            UpdatePhaseTimer();
+            UpdateCutIns();
+            UpdateFlashes();
+            break;
+        case UpdateChain::NONE: break;
+    }
+}
+
+// The frame's drawing, in the order of the stage's layers, of the layers
+// that exist so far: flashes and cut-ins under everything, popups, the
+// fade, and the pause menu above the fade.
+void DrawStageFrame()
+{
+    if (!BeginScene()) {
+        Present();
+        return;
+    }
+    ClearTarget(GameState.GameStateTextures.clearColor);
+    ClearDepth(1.0f);
+    SetRenderState(KIT_RS_ALPHABLENDENABLE, 1);
+    SetRenderState(KIT_RS_ZENABLE, 1);
+    SetRenderState(KIT_RS_ZWRITEENABLE, 1);
+    SetRenderState(KIT_RS_FOGENABLE, 1);
+    SetBlendingType(KIT_BLEND_ALPHA);
+    SetRenderState(KIT_RS_FOGENABLE, 0);
+    SetRenderState(KIT_RS_ZENABLE, 0);
+    {
+        RandomLockScope noDraws;
+        DrawFlash();
+        DrawCutIns();
+        for (int32_t i = 0; i < POPUP_COUNT; ++i) {
+            if (Popups[i].active == 1) DrawPopup(i);
+        }
+        SetBlendingType(KIT_BLEND_ALPHA);
+        DrawFade();
+        if (PauseState.PauseOpen) DrawPause();
+    }
+    EndScene();
+    Present();
+}
+
+}  // namespace
+
+void StageScene()
+{
+    if (SceneInitFlag) StageInit();
+
+    // Live slow motion drops every frame with an even counter whole: no
+    // input, no drawing, no fade or music step. Playback drops none, so each
+    // recorded word is one processed frame.
+    if (SlowMotion) {
+        SlowMotionCounter += 1;
+        if (SlowMotionCounter % 2 == 0 && GameMode < 10) return;
+    }
+
+    if (IsLivePlay() && PauseState.PauseOpen == 0) {
+        PollInput();
+        RecordInputFrame();
+    } else if (IsPlayback() && PauseState.PauseOpen == 0) {
+        PollPauseKey();
+        PlaybackInputFrame();
+    } else if (PauseState.PauseOpen) {
+        PollInput();
+    } else {
+        ClearInput();  // the stage is being left
+    }
+
+    if (PauseState.PauseOpen) {
+        // The stage stands still: no update, no fade step, no events, no
+        // counters. The frame in which the menu closes is drawn with it
+        // closed but still runs no update, so the backgrounds must not step.
+        StageUpdateRan = 0;
+        UpdatePause();
+        DrawStageFrame();
+        return;
+    }
+
+    RunUpdateChain();
+    StageUpdateRan = 1;
+    DrawStageFrame();
+    StepFade();
+
+    if (DisplayedScore + 10 < Score) {
+        DisplayedScore += 10;
+    } else if (DisplayedScore < Score) {
+        DisplayedScore += 1;
+    }
+    if (ComboTimer > -100) ComboTimer -= 1;
+    if (StageClockRunning) StageClock += 1;
+
+    if (StageEndFlag) StageRelease();
+
+    // Held F2 counts on every frame. Never while an exit code is stored: a
+    // second quit would turn the code positive and end in the result scene.
+    bool pauseKey = InputTable[INPUT_I] == KEY_PRESSED || IsKeyDown(KIT_VK_F2);
+    if (pauseKey && PauseAllowedInPhase(StagePhase) && GameMode >= 0) OpenPause();
+}
+
+void StageInit()
+{
+    SceneInitFlag = 0;
+    SlowMotionCounter = 0;
+    SlowMotion = 0;
+
+    LoadStageResources();
+
+    for (FlashSlot& flash : Flashes) flash = FlashSlot{};  // the popups are kept
+
+    LoadStageTable(StageIndex);
+    for (EnemySlot& enemy : Enemies) enemy = EnemySlot{};
+    for (ActorSlot& actor : Actors) actor = ActorSlot{};
+
+    SpawnTimer = 0;
+    SpawnCursor = 0;
+    StageEndFlag = 0;
+    Score = 0;
+    DisplayedScore = 0;
+    StageFrame = 0;
+    StageInputLog.clear();
+    StageInputLog.shrink_to_fit();
+    StageEventFlags = 0;
+    StageClock = 0;
+    StageClockRunning = 1;
+    KillCount = 0;
+    ComboTimer = -100;
+    ComboDamage = 0;
+    MaxCombo = 0;
+
+    RandomSeed(0);
+
+    for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{};
+    PhaseTimer = PhaseTimerData{};
+    PauseState.PauseOpen = 0;
+    StagePhase = 0;
+
+    StartFade(FADE_UNCOVER_WIPE, 0.01f);
+    ClearInput();
+
+    SetRenderState(KIT_RS_ALPHABLENDENABLE, 1);
+    SetRenderState(KIT_RS_ZENABLE, 1);
+    SetRenderState(KIT_RS_ZWRITEENABLE, 1);
+    SetRenderState(KIT_RS_FOGENABLE, 1);
+    SetRenderState(KIT_RS_CULLMODE, 1);
+    SetFillMode(3);
+}
+
+void LoadStageResources()
+{
+    GameStateTexturesData& textures = GameState.GameStateTextures;
+    textures.playerSheet = LoadSheet("gf\\player.dat", "player");
+    textures.effectSheet = LoadSheet("gf\\system.dat", "effect");
+    textures.systemSheet = LoadSheet("gf\\system.dat", "System");
+    textures.particleSheet = LoadSheet("gf\\system.dat", "perticle");
+    textures.heroineCutIn = LoadSheet("gf\\system.dat", "cutin00");
+    if (StageIndex >= 0 && StageIndex < STAGE_COUNT) {
+        const StageResources& stage = StageResourceTable[StageIndex];
+        textures.rivalSheet = LoadSheet("gf\\enemy.dat", stage.rivalSheet);
+        textures.rivalCutIn = LoadSheet("gf\\system.dat", "cutin01");
+        textures.enemySheet = LoadSheet("gf\\enemy.dat", stage.enemySheet);
+    }
+    textures.screenCopy = CreateTextureScreen(1024, 1024);
+}
+
+void StageRelease()
+{
+    SceneInitFlag = 1;
+
+    GameStateTexturesData& textures = GameState.GameStateTextures;
+    ReleaseTexture(textures.playerSheet);
+    ReleaseTexture(textures.weaponASheet);
+    ReleaseTexture(textures.weaponBSheet);
+    ReleaseTexture(textures.effectSheet);
+    ReleaseTexture(textures.enemySheet);
+    ReleaseTexture(textures.systemSheet);
+    ReleaseTexture(textures.particleSheet);
+    ReleaseTexture(textures.rivalSheet);
+    ReleaseTexture(textures.heroineCutIn);
+    ReleaseTexture(textures.rivalCutIn);
+    ReleaseTexture(textures.screenCopy);
+    if (GameState.camera) {
+        Release(GameState.camera);
+        GameState.camera = KitCamera{};
+    }
+
+    if (GameMode >= 0) {
+        CurrentScene = SCENE_RESULT;
+        return;
+    }
+    switch (GameMode) {
+        case -30:  // arcade retry: the run starts again from the first stage
+            CurrentScene = SCENE_STAGE;
+            GameMode = MODE_ARCADE;
+            StageIndex = 0;
+            break;
+        case -31:  // practice retry: the same stage again
+            CurrentScene = SCENE_STAGE;
+            GameMode = MODE_PRACTICE;
+            break;
+        default:  // -11 a replay left, -20 and -21 quit, any other code
+            CurrentScene = SCENE_LOBBY;
+            break;
+    }
+}

@@ -1,0 +1,731 @@
+#include "stage/stage_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "enemies/enemy_pool.h"
+#include "kit/context.h"
+#include "kit/kit.h"
+#include "rivals/actor_pool.h"
+#include "shell/fade.h"
+#include "shell/input.h"
+#include "shell/main.h"
+#include "shell/replay.h"
+#include "stage/game_state.h"
+#include "stage/pause.h"
+#include "stage/screen_effects.h"
+#include "support/headless_game.h"
+#include "support/stage_start.h"
+#include "support/stg_writer.h"
+
+namespace {
+
+std::string TextureName(KitTexture texture)
+{
+    TextureObject* object = Kit().textures.Find(texture.id);
+    return object == nullptr ? std::string() : object->name;
+}
+
+// Fills every byte of a record with a non-zero pattern.
+template <class T>
+void Dirty(T& record)
+{
+    auto* bytes = reinterpret_cast<unsigned char*>(&record);
+    for (size_t i = 0; i < sizeof record; ++i) bytes[i] = 0x5A;
+}
+
+template <class T>
+bool IsZero(const T& record)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    for (size_t i = 0; i < sizeof record; ++i) {
+        if (bytes[i] != 0) return false;
+    }
+    return true;
+}
+
+// Runs one frame of the kit and of the stage scene, with the given keys
+// down.
+void RunFrame(HeadlessKit& kit, std::initializer_list<int> keys = {})
+{
+    std::vector<int> down(keys);
+    kit.Video().SetScript([down](int, HeadlessFrameInput& input) {
+        input.keys = {};
+        for (int key : down) input.keys[static_cast<size_t>(key)] = true;
+    });
+    FramePump();
+    StageScene();
+}
+
+// Starts a stage by direct calls and runs its first frame.
+void StartStageDirect(HeadlessKit& kit, int32_t stage, int32_t mode)
+{
+    EnterStage(stage, mode, DIFFICULTY_NORMAL);
+    RunFrame(kit);
+}
+
+TEST(StageInit, ResetsTheStage)
+{
+    HeadlessKit kit;
+    StgWriter stg;
+    stg.Set(2, 5, "hp", 1234).Set(2, 5, "valid", 1);
+    stg.WriteTo(kit.Folder());
+
+    for (EnemySlot& enemy : Enemies) Dirty(enemy);
+    for (ActorSlot& actor : Actors) Dirty(actor);
+    for (FlashSlot& flash : Flashes) flash = FlashSlot{1, 40};
+    for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{1, 20, 1, 2, 3};
+    PhaseTimer = PhaseTimerData{1, 1, 100};
+    Popups[3] = PopupSlot{1, POPUP_HIT, 12, 50, 60, 7};
+    PauseState = PauseStateData{1, PAUSE_CLOSING, 0.5f, -0.02f, 2};
+    SceneInitFlag = 1;
+    SlowMotion = 1;
+    SlowMotionCounter = 9;
+    SpawnTimer = SpawnCursor = Score = DisplayedScore = StageFrame = 11;
+    StageEventFlags = StageClock = KillCount = ComboTimer = ComboDamage = MaxCombo = 11;
+    StageEndFlag = 1;
+    StageClockRunning = 0;
+    StagePhase = 12;
+    StageInputLog.assign(100, 7u);
+    InputTable[INPUT_Z] = KEY_HELD;
+    StageIndex = 2;
+    Difficulty = DIFFICULTY_HARD;
+    GameMode = MODE_PRACTICE;
+    RandomSeed(4321);
+    RandomInt(0, 10);
+
+    StageInit();
+
+    EXPECT_EQ(SceneInitFlag, 0);
+    EXPECT_EQ(SlowMotion, 0);
+    EXPECT_EQ(SlowMotionCounter, 0);
+    for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
+    for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
+    for (const FlashSlot& flash : Flashes) EXPECT_TRUE(IsZero(flash));
+    for (const CutInSlot& cutIn : CutIns) EXPECT_TRUE(IsZero(cutIn));
+    EXPECT_TRUE(IsZero(PhaseTimer));
+    // The popups of the previous stage end by their own age.
+    EXPECT_EQ(Popups[3].active, 1);
+    EXPECT_EQ(Popups[3].age, 12);
+    EXPECT_EQ(StageTable.records[5].hp, 1234);  // block 2 of stg.dat
+
+    struct Variable {
+        const char* name;
+        int64_t value;
+        int64_t expected;
+    };
+    const Variable variables[] = {
+        {"SpawnTimer", SpawnTimer, 0},
+        {"SpawnCursor", SpawnCursor, 0},
+        {"StageEndFlag", StageEndFlag, 0},
+        {"Score", Score, 0},
+        {"DisplayedScore", DisplayedScore, 0},
+        {"StageFrame", StageFrame, 0},
+        {"StageEventFlags", StageEventFlags, 0},
+        {"StageClock", StageClock, 0},
+        {"StageClockRunning", StageClockRunning, 1},
+        {"KillCount", KillCount, 0},
+        {"ComboTimer", ComboTimer, -100},
+        {"ComboDamage", ComboDamage, 0},
+        {"MaxCombo", MaxCombo, 0},
+        {"StagePhase", StagePhase, 0},
+        {"PauseOpen", PauseState.PauseOpen, 0},
+        {"input Z", InputTable[INPUT_Z], KEY_FREE},
+        // Whoever started the stage set these; the set-up keeps them.
+        {"StageIndex", StageIndex, 2},
+        {"Difficulty", Difficulty, DIFFICULTY_HARD},
+        {"GameMode", GameMode, MODE_PRACTICE},
+    };
+    for (const Variable& v : variables) EXPECT_EQ(v.value, v.expected) << v.name;
+    EXPECT_TRUE(StageInputLog.empty());
+    EXPECT_EQ(StageInputLog.capacity(), 0u);
+
+    // Seeded with 0 and nothing drawn since.
+    RandomSeed(0);
+    uint32_t seeded = RandomState();
+    RandomSeed(4321);
+    StageInit();
+    EXPECT_EQ(RandomState(), seeded);
+
+    // The opening wipe uncovers in about 100 frames.
+    EXPECT_EQ(FadeState.mode, FADE_UNCOVER_WIPE);
+    EXPECT_EQ(FadeState.alpha, 1.0f);
+    EXPECT_EQ(FadeState.step, -0.01f);
+
+    KitRenderStates states = GetRenderStates();
+    EXPECT_TRUE(states.alphaBlend);
+    EXPECT_TRUE(states.depthTest);
+    EXPECT_TRUE(states.depthWrite);
+    EXPECT_TRUE(states.fog);
+    EXPECT_EQ(states.cullMode, 1);
+    EXPECT_EQ(states.fillMode, 3);
+}
+
+TEST(StageInit, LoadsTheSheetsOfTheStage)
+{
+    struct Case {
+        int32_t stage;
+        const char* rival;
+        const char* enemy;
+    };
+    const Case cases[] = {
+        {0, "gf\\enemy.dat|tamo", "gf\\enemy.dat|enemy01"},
+        {1, "gf\\enemy.dat|pel", "gf\\enemy.dat|enemy02"},
+        {2, "gf\\enemy.dat|rusami", "gf\\enemy.dat|enemy03"},
+        {3, "gf\\enemy.dat|enemy04b", "gf\\enemy.dat|enemy04"},
+        {4, "gf\\enemy.dat|lisent", "gf\\enemy.dat|enemy05"},
+        {5, "gf\\enemy.dat|harvo", "gf\\enemy.dat|enemy06"},
+        {6, "gf\\enemy.dat|tilia_pole", "gf\\enemy.dat|enemy07"},
+        {7, "", ""},
+        {-1, "", ""},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        GameState = GameStateData{};
+        StageIndex = c.stage;
+        StageInit();
+        const GameStateTexturesData& t = GameState.GameStateTextures;
+        EXPECT_EQ(TextureName(t.playerSheet), "gf\\player.dat|player");
+        EXPECT_EQ(TextureName(t.effectSheet), "gf\\system.dat|effect");
+        EXPECT_EQ(TextureName(t.systemSheet), "gf\\system.dat|System");
+        EXPECT_EQ(TextureName(t.particleSheet), "gf\\system.dat|perticle");
+        EXPECT_EQ(TextureName(t.heroineCutIn), "gf\\system.dat|cutin00");
+        EXPECT_EQ(TextureName(t.screenCopy), "screen");
+        EXPECT_EQ(TextureName(t.rivalSheet), c.rival) << c.stage;
+        EXPECT_EQ(TextureName(t.enemySheet), c.enemy) << c.stage;
+        // A stage outside 0..6 loads no per-stage sheet.
+        EXPECT_EQ(TextureName(t.rivalCutIn), c.rival[0] ? "gf\\system.dat|cutin01" : "") << c.stage;
+    }
+}
+
+TEST(StageRelease, NextSceneByGameMode)
+{
+    struct Case {
+        int32_t mode;
+        int32_t stage;
+        uint32_t scene;
+        int32_t modeAfter;
+        int32_t stageAfter;
+    };
+    const Case cases[] = {
+        {MODE_ARCADE, 3, SCENE_RESULT, MODE_ARCADE, 3},
+        {MODE_PRACTICE, 3, SCENE_RESULT, MODE_PRACTICE, 3},
+        {MODE_REPLAY, 3, SCENE_RESULT, MODE_REPLAY, 3},
+        {20, 3, SCENE_RESULT, 20, 3},  // a positive code is no exit code
+        {-11, 3, SCENE_LOBBY, -11, 3},
+        {-20, 3, SCENE_LOBBY, -20, 3},
+        {-21, 3, SCENE_LOBBY, -21, 3},
+        {-30, 3, SCENE_STAGE, MODE_ARCADE, 0},  // the run starts again from stage 1
+        {-31, 3, SCENE_STAGE, MODE_PRACTICE, 3},
+        {-5, 3, SCENE_LOBBY, -5, 3},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        size_t before = Kit().textures.Count();
+        StageIndex = c.stage;
+        StageInit();
+        EXPECT_GT(Kit().textures.Count(), before);
+        GameMode = c.mode;
+        CurrentScene = SCENE_STAGE;
+        StageRelease();
+        EXPECT_EQ(CurrentScene, c.scene) << c.mode;
+        EXPECT_EQ(SceneInitFlag, 1);
+        EXPECT_EQ(GameMode, c.modeAfter) << c.mode;
+        EXPECT_EQ(StageIndex, c.stageAfter) << c.mode;
+        // Every texture of the stage is released and its member cleared.
+        EXPECT_EQ(Kit().textures.Count(), before) << c.mode;
+        EXPECT_FALSE(GameState.GameStateTextures.screenCopy);
+        EXPECT_FALSE(GameState.GameStateTextures.playerSheet);
+    }
+}
+
+TEST(StageScene, SlowMotionDropsEveryEvenLiveFrameWhole)
+{
+    struct Case {
+        int32_t mode;
+        int32_t counter;  // before the frame
+        bool processed;
+    };
+    const Case cases[] = {
+        {MODE_ARCADE, 0, true}, {MODE_ARCADE, 1, false}, {MODE_PRACTICE, 2, true}, {MODE_PRACTICE, 5, false},
+        {MODE_REPLAY, 0, true}, {MODE_REPLAY, 1, true},  {-21, 1, false},          {-21, 2, true},
+        {9, 1, false},          {10, 1, true},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        ReplayBuffer.input[0].assign(10, 0x300u);  // Z pressed, for playback
+        StartStageDirect(kit, 0, c.mode);
+        SlowMotion = 1;
+        SlowMotionCounter = c.counter;
+        InputTable[INPUT_X] = KEY_HELD;  // X is up: a poll would release it
+        int32_t frameBefore = StageFrame;
+        float fadeBefore = FadeState.alpha;
+        int32_t clockBefore = StageClock;
+        int presentsBefore = kit.Record().presents;
+        size_t drawsBefore = kit.Draws().size();
+
+        RunFrame(kit);
+
+        EXPECT_EQ(SlowMotionCounter, c.counter + 1);
+        EXPECT_EQ(kit.Record().presents - presentsBefore, c.processed ? 1 : 0) << c.mode << " " << c.counter;
+        if (c.processed) {
+            EXPECT_NE(FadeState.alpha, fadeBefore);
+            EXPECT_EQ(StageClock, clockBefore + 1);
+            EXPECT_GT(kit.Draws().size(), drawsBefore);
+            if (c.mode >= 0) {
+                EXPECT_EQ(StageFrame, frameBefore + 1);  // one word recorded or played
+            }
+        } else {
+            EXPECT_EQ(InputTable[INPUT_X], KEY_HELD) << "no input poll";
+            EXPECT_EQ(StageFrame, frameBefore);
+            EXPECT_EQ(FadeState.alpha, fadeBefore) << "no fade step";
+            EXPECT_EQ(StageClock, clockBefore);
+            EXPECT_EQ(kit.Draws().size(), drawsBefore) << "no drawing";
+        }
+    }
+}
+
+TEST(StageScene, UpdateChainByPhase)
+{
+    enum Chain { NONE, FULL, CONVERSATION };
+    struct Case {
+        int32_t phase;
+        Chain chain;
+    };
+    const Case cases[] = {
+        {0, FULL},          {1, NONE},          {2, FULL},         {3, FULL},         {4, FULL},
+        {5, FULL},          {6, CONVERSATION},  {7, CONVERSATION}, {8, CONVERSATION}, {9, CONVERSATION},
+        {10, CONVERSATION}, {11, CONVERSATION}, {12, NONE},        {13, FULL},        {14, FULL},
+        {15, FULL},         {16, FULL},         {17, FULL},        {18, NONE},        {-1, NONE},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        StartStageDirect(kit, 0, MODE_PRACTICE);
+        StagePhase = c.phase;
+        for (PopupSlot& popup : Popups) popup = PopupSlot{};  // the stage start keeps them
+        SpawnPopup(POPUP_HIT, 0, 100, 100);
+        StartFlash();
+        StartCutIn(CUT_IN_RIVAL, 1, 2, 0);
+        PhaseTimer = PhaseTimerData{1, 0, 0};
+        Score = 100;
+        ComboTimer = 30;
+        int32_t clock = StageClock;
+
+        RunFrame(kit);
+
+        int32_t aged = c.chain == NONE ? 0 : 1;
+        EXPECT_EQ(Popups[0].age, aged) << c.phase;
+        EXPECT_EQ(Flashes[0].age, aged) << c.phase;
+        EXPECT_EQ(CutIns[CUT_IN_RIVAL].age, aged) << c.phase;
+        EXPECT_EQ(PhaseTimer.age, aged) << c.phase;
+        // The counters run in every phase.
+        EXPECT_EQ(DisplayedScore, 10) << c.phase;
+        EXPECT_EQ(ComboTimer, 29) << c.phase;
+        EXPECT_EQ(StageClock, clock + 1) << c.phase;
+        EXPECT_EQ(StageUpdateRan, 1) << c.phase;
+        EXPECT_EQ(StagePhase, c.phase);
+    }
+}
+
+TEST(StageScene, CountersFollowTheirRules)
+{
+    HeadlessKit kit;
+    StartStageDirect(kit, 0, MODE_PRACTICE);
+    struct Case {
+        int32_t score, shown, shownAfter;
+        int32_t combo, comboAfter;
+        uint8_t clockRunning;
+        int32_t clockStep;
+    };
+    const Case cases[] = {
+        {100, 89, 99, 1, 0, 1, 1},         {100, 90, 91, 0, -1, 0, 0},        {100, 99, 100, -99, -100, 1, 1},
+        {100, 100, 100, -100, -100, 1, 1}, {100, 120, 120, -150, -150, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Score = c.score;
+        DisplayedScore = c.shown;
+        ComboTimer = c.combo;
+        StageClockRunning = c.clockRunning;
+        int32_t clock = StageClock;
+        RunFrame(kit);
+        EXPECT_EQ(DisplayedScore, c.shownAfter) << c.shown;
+        EXPECT_EQ(ComboTimer, c.comboAfter) << c.combo;
+        EXPECT_EQ(StageClock, clock + c.clockStep);
+    }
+}
+
+// Frame-by-frame view of the pause menu in a headless run.
+struct PauseTrace {
+    std::vector<int32_t> open;      // PauseOpen after each frame
+    std::vector<int32_t> words;     // StageFrame after each frame
+    std::vector<int32_t> gameMode;  // after each frame
+    std::vector<uint32_t> scene;    // CurrentScene after each frame
+};
+
+bool IsPauseTile(const KitDrawRecord& d)
+{
+    return d.src == KitRect{0, 0, 20, 20} && d.name == "gf\\system.dat|black";
+}
+
+// The pause wipe's tiles of a frame.
+int PauseWipeTiles(const std::vector<KitDrawRecord>& draws)
+{
+    int tiles = 0;
+    for (const KitDrawRecord& d : draws) tiles += IsPauseTile(d) ? 1 : 0;
+    return tiles;
+}
+
+// The sum of the tiles' angles: positive while drawing in, negative while
+// closing.
+int64_t PauseWipeTurn(const std::vector<KitDrawRecord>& draws)
+{
+    int64_t turn = 0;
+    for (const KitDrawRecord& d : draws) turn += IsPauseTile(d) ? d.angle : 0;
+    return turn;
+}
+
+bool PauseShown(const std::vector<KitDrawRecord>& draws)
+{
+    for (const KitDrawRecord& d : draws) {
+        if (d.op == KitDrawOp::FillRect && d.dst == KitRect{0, 189, 640, 289}) return true;
+    }
+    return false;
+}
+
+// Starts a stage on frame 0 and records the pause state after every frame;
+// `script` may change each frame's input. The test stands in for the stage
+// script: in the closing phase, once the fade has ended, it ends the stage.
+PauseTrace RunStage(HeadlessGame& game, int frames, int32_t mode, int32_t stage = 0, HeadlessVideo::Script script = {})
+{
+    auto trace = std::make_shared<PauseTrace>();
+    game.OnFrame([=](int frame, HeadlessFrameInput& input) {
+        if (frame == 0) {
+            EnterStage(stage, mode, DIFFICULTY_NORMAL);
+        } else {
+            trace->open.push_back(PauseState.PauseOpen);
+            trace->words.push_back(StageFrame);
+            trace->gameMode.push_back(GameMode);
+            trace->scene.push_back(CurrentScene);
+            if (CurrentScene == SCENE_STAGE && StagePhase == STAGE_PHASE_CLOSING && FadeState.mode == FADE_NONE &&
+                PauseState.PauseOpen == 0) {
+                StageEndFlag = 1;
+            }
+        }
+        if (script) script(frame, input);
+    });
+    game.Run(frames + 1);
+    return *trace;
+}
+
+TEST(Pause, SlidesInAndOutOver51DrawnFrames)
+{
+    HeadlessGame game;
+    game.Hold(KIT_VK_I, 10, 11);
+    game.Hold(KIT_VK_X, 70, 71);
+    PauseTrace trace = RunStage(game, 200, MODE_PRACTICE);
+
+    EXPECT_EQ(trace.open[9], 0);
+    EXPECT_EQ(trace.open[10], 1);  // opened at the end of frame 10
+    for (int frame = 11; frame <= 61; ++frame) {
+        std::vector<KitDrawRecord> draws = game.DrawsOfFrame(frame);
+        EXPECT_EQ(PauseWipeTiles(draws), 26 * 4) << frame;
+        EXPECT_FALSE(PauseShown(draws)) << frame;
+        EXPECT_GE(PauseWipeTurn(draws), 0) << frame;
+    }
+    for (int frame = 62; frame <= 70; ++frame) {
+        EXPECT_TRUE(PauseShown(game.DrawsOfFrame(frame))) << frame;
+        EXPECT_EQ(PauseWipeTiles(game.DrawsOfFrame(frame)), 0) << frame;
+    }
+    // X at frame 70 starts the closing; the wipe runs backwards.
+    int closingWipes = 0;
+    for (int frame = 71; frame < 200 && trace.open[static_cast<size_t>(frame)] == 1; ++frame) {
+        EXPECT_EQ(PauseWipeTiles(game.DrawsOfFrame(frame)), 26 * 4) << frame;
+        EXPECT_LE(PauseWipeTurn(game.DrawsOfFrame(frame)), 0) << frame;
+        closingWipes += 1;
+    }
+    EXPECT_EQ(closingWipes + 1, 51);  // with the shown frame 70
+    // Tiles turn from 90 degrees into place while drawing in, from -90 while
+    // closing.
+    EXPECT_EQ(PauseWipeTurn(game.DrawsOfFrame(11)), 104 * DegreeToAngle(90));
+    EXPECT_LT(PauseWipeTurn(game.DrawsOfFrame(70 + closingWipes)), 0);
+    int closed = 71 + closingWipes;  // the frame whose UpdatePause closes the menu
+    EXPECT_EQ(trace.open[static_cast<size_t>(closed)], 0);
+    EXPECT_EQ(PauseWipeTiles(game.DrawsOfFrame(closed)), 0);
+
+    // One word per live frame outside the menu: none while paused, none in
+    // the frame in which it closes.
+    EXPECT_EQ(trace.words[10], 11);
+    EXPECT_EQ(trace.words[static_cast<size_t>(closed)], 11);
+    EXPECT_EQ(trace.words[static_cast<size_t>(closed + 1)], 12);
+    EXPECT_EQ(trace.words[199], 11 + (199 - closed));
+    EXPECT_EQ(StageInputLog.size(), static_cast<size_t>(StageFrame));
+}
+
+TEST(Pause, WhilePausedTheStageStandsStill)
+{
+    HeadlessKit kit;
+    StartStageDirect(kit, 0, MODE_PRACTICE);
+    SpawnPopup(POPUP_HIT, 0, 10, 10);
+    Score = 50;
+    RunFrame(kit, {KIT_VK_I});
+    ASSERT_EQ(PauseState.PauseOpen, 1);
+    float fade = FadeState.alpha;
+    int32_t words = StageFrame;
+    int32_t popupAge = Popups[0].age;
+    int32_t clock = StageClock;
+    int32_t shown = DisplayedScore;
+    for (int i = 0; i < 20; ++i) RunFrame(kit, {KIT_VK_Z});
+    EXPECT_EQ(FadeState.alpha, fade);
+    EXPECT_EQ(StageFrame, words);
+    EXPECT_EQ(Popups[0].age, popupAge);
+    EXPECT_EQ(StageClock, clock);
+    EXPECT_EQ(DisplayedScore, shown);
+    EXPECT_EQ(StageUpdateRan, 0);
+    EXPECT_EQ(InputTable[INPUT_Z], KEY_HELD);  // polled in full while paused
+    EXPECT_EQ(PauseState.PauseOpen, 1);        // Z before the menu is drawn in does nothing
+}
+
+// Opens the menu by direct calls and runs it until it takes input.
+void OpenShownPause(HeadlessKit& kit)
+{
+    RunFrame(kit, {KIT_VK_I});
+    for (int i = 0; i < 51; ++i) RunFrame(kit);
+    ASSERT_EQ(PauseState.alpha, 1.0f);
+}
+
+TEST(Pause, MenuKeys)
+{
+    struct Step {
+        std::initializer_list<int> keys;
+    };
+    struct Case {
+        const char* name;
+        int32_t mode;
+        std::vector<std::vector<int>> presses;  // one frame each, a free frame between
+        int32_t open;
+        int32_t state;
+        int32_t cursor;
+        int32_t modeAfter;
+        int32_t phaseAfter;
+    };
+    const Case cases[] = {
+        {"continue", MODE_PRACTICE, {{KIT_VK_Z}}, 1, PAUSE_CLOSING, 1, MODE_PRACTICE, 0},
+        {"I closes", MODE_PRACTICE, {{KIT_VK_I}}, 1, PAUSE_CLOSING, 1, MODE_PRACTICE, 0},
+        {"X closes", MODE_ARCADE, {{KIT_VK_X}}, 1, PAUSE_CLOSING, 1, MODE_ARCADE, 0},
+        {"F2 closes", MODE_ARCADE, {{KIT_VK_F2}}, 1, PAUSE_CLOSING, 1, MODE_ARCADE, 0},
+        {"left is quit", MODE_ARCADE, {{KIT_VK_LEFT}, {KIT_VK_LEFT}}, 1, PAUSE_SHOWN, 0, MODE_ARCADE, 0},
+        {"right is retry", MODE_ARCADE, {{KIT_VK_RIGHT}, {KIT_VK_RIGHT}}, 1, PAUSE_SHOWN, 2, MODE_ARCADE, 0},
+        {"arcade quit", MODE_ARCADE, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -20, 17},
+        {"practice quit", MODE_PRACTICE, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -21, 17},
+        {"replay quit", MODE_REPLAY, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -11, 17},
+        {"arcade retry", MODE_ARCADE, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -30, 17},
+        {"practice retry", MODE_PRACTICE, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -31, 17},
+        {"replay retry", MODE_REPLAY, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -11, 17},
+        // X and Z together on quit: the menu starts closing and the quit is
+        // taken in the same frame.
+        {"X and Z on quit", MODE_PRACTICE, {{KIT_VK_LEFT}, {KIT_VK_X, KIT_VK_Z}}, 0, PAUSE_CLOSING, 0, -21, 17},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        StartStageDirect(kit, 0, c.mode);
+        RunFrame(kit);
+        OpenShownPause(kit);
+        for (const std::vector<int>& keys : c.presses) {
+            kit.Video().SetScript([keys](int, HeadlessFrameInput& input) {
+                input.keys = {};
+                for (int key : keys) input.keys[static_cast<size_t>(key)] = true;
+            });
+            FramePump();
+            StageScene();
+            if (&keys != &c.presses.back()) RunFrame(kit);
+        }
+        EXPECT_EQ(PauseState.PauseOpen, c.open) << c.name;
+        EXPECT_EQ(PauseState.state, c.state) << c.name;
+        EXPECT_EQ(PauseState.cursor, c.cursor) << c.name;
+        EXPECT_EQ(GameMode, c.modeAfter) << c.name;
+        EXPECT_EQ(StagePhase, c.phaseAfter) << c.name;
+        if (c.phaseAfter == STAGE_PHASE_CLOSING) {
+            EXPECT_EQ(FadeState.mode, FADE_COVER_WIPE) << c.name;
+            EXPECT_EQ(FadeState.alpha, 0.0f) << c.name;  // not stepped in that frame
+            EXPECT_EQ(FadeState.step, 0.02f) << c.name;
+        }
+    }
+}
+
+TEST(Pause, HeldF2ReopensOnTheFrameAfterClosing)
+{
+    HeadlessGame game;
+    game.Hold(KIT_VK_F2, 10, 400);
+    PauseTrace trace = RunStage(game, 400, MODE_ARCADE);
+    EXPECT_EQ(trace.open[10], 1);
+    // Shown from frame 62, closed by F2 at once; closed after 51 drawn
+    // frames; opened again at the end of the next frame.
+    int closedAt = -1;
+    for (int frame = 11; frame < 400; ++frame) {
+        if (trace.open[static_cast<size_t>(frame)] == 0) {
+            closedAt = frame;
+            break;
+        }
+    }
+    ASSERT_EQ(closedAt, 62 + 51);
+    EXPECT_EQ(trace.open[static_cast<size_t>(closedAt + 1)], 1);
+    EXPECT_EQ(trace.words[static_cast<size_t>(closedAt + 1)], trace.words[10] + 1);  // one live frame between
+}
+
+TEST(Pause, PauseKeyRefusedInPhases)
+{
+    struct Case {
+        int32_t phase;
+        bool opens;
+    };
+    const Case cases[] = {{0, true},  {1, true},  {5, true},   {8, true},   {9, false},  {10, false}, {11, false},
+                          {12, true}, {13, true}, {14, false}, {15, false}, {16, false}, {17, true},  {18, true}};
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        StartStageDirect(kit, 0, MODE_PRACTICE);
+        StagePhase = c.phase;
+        RunFrame(kit, {KIT_VK_I});
+        EXPECT_EQ(PauseState.PauseOpen, c.opens ? 1 : 0) << c.phase;
+    }
+}
+
+TEST(Pause, RefusedWhileLeavingTheStage)
+{
+    // Quit from practice, then hold F2 through the fade: the menu never
+    // reopens, the code stays -21 and the stage ends in the lobby.
+    HeadlessGame game;
+    game.Hold(KIT_VK_I, 10, 11);
+    game.Hold(KIT_VK_LEFT, 65, 66);
+    game.Hold(KIT_VK_Z, 67, 68);
+    game.Hold(KIT_VK_F2, 68, 200);
+    PauseTrace trace = RunStage(game, 200, MODE_PRACTICE);
+    EXPECT_EQ(trace.gameMode[67], -21);
+    for (int frame = 67; frame < 200; ++frame) {
+        EXPECT_EQ(trace.open[static_cast<size_t>(frame)], 0) << frame;
+        EXPECT_EQ(trace.gameMode[static_cast<size_t>(frame)], -21) << frame;
+    }
+    EXPECT_EQ(CurrentScene, SCENE_LOBBY);
+}
+
+TEST(StageScene, QuitRetryAndEnd)
+{
+    struct Case {
+        const char* name;
+        int32_t mode;
+        int32_t stage;
+        int cursorKey;  // 0: the stage ends by itself at frame 30
+        uint32_t scene;
+        int32_t modeAfter;
+        int32_t stageAfter;
+    };
+    const Case cases[] = {
+        {"practice quit", MODE_PRACTICE, 2, KIT_VK_LEFT, SCENE_LOBBY, -21, 2},
+        {"arcade quit", MODE_ARCADE, 2, KIT_VK_LEFT, SCENE_LOBBY, -20, 2},
+        {"replay quit", MODE_REPLAY, 2, KIT_VK_LEFT, SCENE_LOBBY, -11, 2},
+        {"arcade retry", MODE_ARCADE, 3, KIT_VK_RIGHT, SCENE_STAGE, MODE_ARCADE, 0},
+        {"practice retry", MODE_PRACTICE, 3, KIT_VK_RIGHT, SCENE_STAGE, MODE_PRACTICE, 3},
+        {"practice end", MODE_PRACTICE, 4, 0, SCENE_RESULT, MODE_PRACTICE, 4},
+        {"replay end", MODE_REPLAY, 4, 0, SCENE_RESULT, MODE_REPLAY, 4},
+    };
+    for (const Case& c : cases) {
+        HeadlessGame game;
+        if (c.cursorKey != 0) {
+            game.Hold(KIT_VK_I, 10, 11);
+            game.Hold(c.cursorKey, 65, 66);
+            game.Hold(KIT_VK_Z, 67, 68);
+        }
+        int releasedAt = -1;
+        int32_t frameAtRelease = -1;
+        RunStage(game, 300, c.mode, c.stage, [&](int frame, HeadlessFrameInput&) {
+            if (c.cursorKey == 0 && frame == 30) StageEndFlag = 1;
+            if (releasedAt < 0 && frame > 0 && SceneInitFlag == 1) {
+                releasedAt = frame - 1;
+                frameAtRelease = StageFrame;
+                // Stop the retried stage from running on: the next scene
+                // would start it again.
+                if (CurrentScene == SCENE_STAGE) CurrentScene = 99;
+            }
+        });
+        EXPECT_EQ(GameMode, c.modeAfter) << c.name;
+        EXPECT_EQ(StageIndex, c.stageAfter) << c.name;
+        if (c.scene == SCENE_STAGE) {
+            EXPECT_EQ(CurrentScene, 99u) << c.name;
+        } else {
+            EXPECT_EQ(CurrentScene, c.scene) << c.name;
+        }
+        if (c.cursorKey == 0) {
+            EXPECT_EQ(releasedAt, 30) << c.name;
+        } else {
+            // The quit fade: 51 frames from the frame after the quit, then
+            // the ending of the closing phase.
+            EXPECT_EQ(releasedAt, 68 + 51) << c.name;
+        }
+        if (c.mode < 10) {
+            EXPECT_EQ(frameAtRelease, static_cast<int32_t>(StageInputLog.size())) << c.name;
+        } else {
+            EXPECT_TRUE(StageInputLog.empty()) << c.name;
+        }
+    }
+}
+
+TEST(StageScene, RetryStartsTheStageAgain)
+{
+    HeadlessGame game;
+    game.Hold(KIT_VK_I, 10, 11);
+    game.Hold(KIT_VK_RIGHT, 65, 66);
+    game.Hold(KIT_VK_Z, 67, 68);
+    PauseTrace trace = RunStage(game, 140, MODE_PRACTICE, 5);
+    // Released at frame 119; frame 120 runs the stage's init again.
+    EXPECT_EQ(trace.scene[119], SCENE_STAGE);
+    EXPECT_EQ(trace.gameMode[119], MODE_PRACTICE);
+    EXPECT_EQ(trace.words[119], 11);
+    EXPECT_EQ(trace.words[120], 1);
+    EXPECT_EQ(StageIndex, 5);
+    EXPECT_EQ(StagePhase, 0);
+    EXPECT_EQ(StageFrame, 140 - 120 + 1);
+}
+
+TEST(StageScene, RecordsOneWordPerLiveProcessedFrame)
+{
+    HeadlessGame game;
+    game.Hold(KIT_VK_Z, 5, 8);
+    game.Hold(KIT_VK_RIGHT, 6, 40);
+    // Slow motion from frame 200 as a pattern sets it.
+    PauseTrace trace = RunStage(game, 300, MODE_ARCADE, 0, [](int frame, HeadlessFrameInput&) {
+        if (frame == 200) {
+            SlowMotion = 1;
+            SlowMotionCounter = 0;
+        }
+    });
+    ASSERT_EQ(StageInputLog.size(), static_cast<size_t>(StageFrame));
+    EXPECT_EQ(StageInputLog[4], 0u);
+    EXPECT_EQ(StageInputLog[5], uint32_t{KEY_PRESSED} << 8);
+    EXPECT_EQ(StageInputLog[6], uint32_t{KEY_HELD} << 8 | uint32_t{KEY_PRESSED} << 6);
+    EXPECT_EQ(StageInputLog[7], uint32_t{KEY_HELD} << 8 | uint32_t{KEY_HELD} << 6);
+    // Live frames 200..299 in slow motion: 50 processed, 50 dropped.
+    EXPECT_EQ(trace.words[299] - trace.words[199], 50);
+    int presented = 0;
+    for (int frame = 200; frame < 300; ++frame) presented += game.DrawsOfFrame(frame).empty() ? 0 : 1;
+    EXPECT_EQ(presented, 50);
+}
+
+TEST(StageScene, PlaybackTakesOneWordPerFrameAndDropsNone)
+{
+    HeadlessGame game;
+    ReplayBuffer = ReplayBufferData{};
+    for (uint32_t i = 0; i < 300; ++i) ReplayBuffer.input[1].push_back(i % 4);  // Up cycles its states
+    std::vector<int32_t> up;
+    RunStage(game, 200, MODE_REPLAY, 1, [&](int frame, HeadlessFrameInput&) {
+        if (frame == 100) {
+            SlowMotion = 1;
+            SlowMotionCounter = 0;
+        }
+        if (frame > 0) up.push_back(InputTable[INPUT_UP]);
+    });
+    EXPECT_EQ(StageFrame, 201);  // frames 0..200
+    EXPECT_TRUE(StageInputLog.empty());
+    for (int frame = 0; frame < 199; ++frame) EXPECT_EQ(up[static_cast<size_t>(frame)], frame % 4) << frame;
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "support/stage_start.h"
+
+#include "shell/main.h"
+#include "stage/game_state.h"
+
+void EnterStage(int32_t stageIndex, int32_t gameMode, int32_t difficulty)
+{
+    StageIndex = stageIndex;
+    GameMode = gameMode;
+    Difficulty = difficulty;
+    CurrentScene = SCENE_STAGE;
+    SceneInitFlag = 1;
+}
