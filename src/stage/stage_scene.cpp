@@ -10,6 +10,7 @@
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/main.h"
+#include "shell/replay.h"
 #include "stage/game_state.h"
 #include "stage/pause.h"
 #include "stage/screen_effects.h"
@@ -301,10 +302,12 @@ void StageRelease()
             CurrentScene = SCENE_STAGE;
             GameMode = MODE_ARCADE;
             StageIndex = 0;
+            ClearReplayBuffer();
             break;
         case -31:  // practice retry: the same stage again
             CurrentScene = SCENE_STAGE;
             GameMode = MODE_PRACTICE;
+            ClearReplayBuffer();
             break;
         default:  // -11 a replay left, -20 and -21 quit, any other code
             CurrentScene = SCENE_LOBBY;

@@ -9,11 +9,7 @@
 #include "shell/geometry.h"
 #include "stage/game_state.h"
 #include "support/headless_game.h"
-
-void PrintTo(const KitRect& r, std::ostream* os)
-{
-    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
+#include "support/kit_print.h"
 
 namespace {
 

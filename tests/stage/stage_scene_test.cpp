@@ -16,6 +16,7 @@
 #include "stage/pause.h"
 #include "stage/screen_effects.h"
 #include "support/headless_game.h"
+#include "support/kit_print.h"
 #include "support/stage_start.h"
 #include "support/stg_writer.h"
 
@@ -207,21 +208,25 @@ TEST(StageRelease, NextSceneByGameMode)
         uint32_t scene;
         int32_t modeAfter;
         int32_t stageAfter;
+        bool replayCleared;
     };
     const Case cases[] = {
-        {MODE_ARCADE, 3, SCENE_RESULT, MODE_ARCADE, 3},
-        {MODE_PRACTICE, 3, SCENE_RESULT, MODE_PRACTICE, 3},
-        {MODE_REPLAY, 3, SCENE_RESULT, MODE_REPLAY, 3},
-        {20, 3, SCENE_RESULT, 20, 3},  // a positive code is no exit code
-        {-11, 3, SCENE_LOBBY, -11, 3},
-        {-20, 3, SCENE_LOBBY, -20, 3},
-        {-21, 3, SCENE_LOBBY, -21, 3},
-        {-30, 3, SCENE_STAGE, MODE_ARCADE, 0},  // the run starts again from stage 1
-        {-31, 3, SCENE_STAGE, MODE_PRACTICE, 3},
-        {-5, 3, SCENE_LOBBY, -5, 3},
+        {MODE_ARCADE, 3, SCENE_RESULT, MODE_ARCADE, 3, false},
+        {MODE_PRACTICE, 3, SCENE_RESULT, MODE_PRACTICE, 3, false},
+        {MODE_REPLAY, 3, SCENE_RESULT, MODE_REPLAY, 3, false},
+        {20, 3, SCENE_RESULT, 20, 3, false},  // a positive code is no exit code
+        {-11, 3, SCENE_LOBBY, -11, 3, false},
+        {-20, 3, SCENE_LOBBY, -20, 3, false},
+        {-21, 3, SCENE_LOBBY, -21, 3, false},
+        {-30, 3, SCENE_STAGE, MODE_ARCADE, 0, true},  // the run starts again from stage 1
+        {-31, 3, SCENE_STAGE, MODE_PRACTICE, 3, true},
+        {-5, 3, SCENE_LOBBY, -5, 3, false},
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
+        ReplayBuffer.played[2] = 1;
+        ReplayBuffer.score[2] = 5000;
+        ReplayBuffer.input[2].assign(10, 1u);
         size_t before = Kit().textures.Count();
         StageIndex = c.stage;
         StageInit();
@@ -233,6 +238,9 @@ TEST(StageRelease, NextSceneByGameMode)
         EXPECT_EQ(SceneInitFlag, 1);
         EXPECT_EQ(GameMode, c.modeAfter) << c.mode;
         EXPECT_EQ(StageIndex, c.stageAfter) << c.mode;
+        EXPECT_EQ(ReplayBuffer.played[2], c.replayCleared ? 0 : 1) << c.mode;
+        EXPECT_EQ(ReplayBuffer.score[2], c.replayCleared ? 0 : 5000) << c.mode;
+        EXPECT_EQ(ReplayBuffer.input[2].size(), c.replayCleared ? 0u : 10u) << c.mode;
         // Every texture of the stage is released and its member cleared.
         EXPECT_EQ(Kit().textures.Count(), before) << c.mode;
         EXPECT_FALSE(GameState.GameStateTextures.screenCopy);
@@ -551,6 +559,26 @@ TEST(Pause, MenuKeys)
             EXPECT_EQ(FadeState.step, 0.02f) << c.name;
         }
     }
+}
+
+TEST(Pause, FailedBeginSceneDrawsNothingAndHoldsTheMenu)
+{
+    HeadlessKit kit;
+    StartStageDirect(kit, 0, MODE_PRACTICE);
+    RunFrame(kit, {KIT_VK_I});
+    RunFrame(kit);
+    float alpha = PauseState.alpha;
+    ASSERT_GT(alpha, 0.0f);
+    kit.Video().SetBeginSceneFails(true);
+    size_t draws = kit.Draws().size();
+    int presents = kit.Record().presents;
+    for (int i = 0; i < 5; ++i) RunFrame(kit);
+    EXPECT_EQ(PauseState.alpha, alpha);
+    EXPECT_EQ(kit.Draws().size(), draws);
+    EXPECT_EQ(kit.Record().presents, presents + 5);  // the back buffer is still presented
+    kit.Video().SetBeginSceneFails(false);
+    RunFrame(kit);
+    EXPECT_GT(PauseState.alpha, alpha);
 }
 
 TEST(Pause, HeldF2ReopensOnTheFrameAfterClosing)
