@@ -90,7 +90,7 @@ void DecodeRecordImage(const uint8_t* bytes, size_t size, RecordImageData& recor
 {
     uint8_t image[RECORD_FILE_SIZE];
     EncodeRecordImage(record, image);
-    memcpy(image, bytes, size < sizeof image ? size : sizeof image);
+    if (size > 0) memcpy(image, bytes, size < sizeof image ? size : sizeof image);
     for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
         for (int s = 0; s < RECORD_STAGE_COUNT; ++s) {
             record.bestGrade[d][s] = GetI32(image + GRADE_OFFSET + 4 * (d * RECORD_STAGE_COUNT + s));
