@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "shell/config.h"
+#include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/lag.h"
 #include "shell/records.h"
@@ -61,6 +62,7 @@ void SetBootOptions()
 void GameMain()
 {
     InitGame();
+    LoadFadeTexture();
     while (FramePump()) RunCurrentScene();
 }
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-constexpr int STAGE_COUNT = 7;
+#include "stage/game_state.h"
+
 constexpr uint32_t REPLAY_VERSION = 1001;
 constexpr int REPLAY_HEADER_SIZE = 212;
 constexpr int REPLAY_WORDS_OFFSET = 4 + REPLAY_HEADER_SIZE;
