@@ -253,22 +253,35 @@ TEST(StageScene, SlowMotionDropsEveryEvenLiveFrameWhole)
     struct Case {
         int32_t mode;
         int32_t counter;  // before the frame
+        bool paused;      // slow motion goes on under the pause menu
         bool processed;
     };
     const Case cases[] = {
-        {MODE_ARCADE, 0, true}, {MODE_ARCADE, 1, false}, {MODE_PRACTICE, 2, true}, {MODE_PRACTICE, 5, false},
-        {MODE_REPLAY, 0, true}, {MODE_REPLAY, 1, true},  {-21, 1, false},          {-21, 2, true},
-        {9, 1, false},          {10, 1, true},
+        {MODE_ARCADE, 0, false, true},
+        {MODE_ARCADE, 1, false, false},
+        {MODE_PRACTICE, 2, false, true},
+        {MODE_PRACTICE, 5, false, false},
+        {MODE_REPLAY, 0, false, true},
+        {MODE_REPLAY, 1, false, true},
+        {-21, 1, false, false},
+        {-21, 2, false, true},
+        {9, 1, false, false},
+        {10, 1, false, true},
+        {MODE_PRACTICE, 1, true, false},
+        {MODE_PRACTICE, 2, true, true},
+        {MODE_REPLAY, 1, true, true},
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
         ReplayBuffer.input[0].assign(10, 0x300u);  // Z pressed, for playback
         StartStageDirect(kit, 0, c.mode);
+        if (c.paused) OpenPause();
         SlowMotion = 1;
         SlowMotionCounter = c.counter;
         InputTable[INPUT_X] = KEY_HELD;  // X is up: a poll would release it
         int32_t frameBefore = StageFrame;
         float fadeBefore = FadeState.alpha;
+        float pauseBefore = PauseState.alpha;
         int32_t clockBefore = StageClock;
         int presentsBefore = kit.Record().presents;
         size_t drawsBefore = kit.Draws().size();
@@ -277,7 +290,10 @@ TEST(StageScene, SlowMotionDropsEveryEvenLiveFrameWhole)
 
         EXPECT_EQ(SlowMotionCounter, c.counter + 1);
         EXPECT_EQ(kit.Record().presents - presentsBefore, c.processed ? 1 : 0) << c.mode << " " << c.counter;
-        if (c.processed) {
+        if (c.processed && c.paused) {
+            EXPECT_GT(PauseState.alpha, pauseBefore);  // the menu ran and was drawn
+            EXPECT_GT(kit.Draws().size(), drawsBefore);
+        } else if (c.processed) {
             EXPECT_NE(FadeState.alpha, fadeBefore);
             EXPECT_EQ(StageClock, clockBefore + 1);
             EXPECT_GT(kit.Draws().size(), drawsBefore);
@@ -285,6 +301,7 @@ TEST(StageScene, SlowMotionDropsEveryEvenLiveFrameWhole)
                 EXPECT_EQ(StageFrame, frameBefore + 1);  // one word recorded or played
             }
         } else {
+            EXPECT_EQ(PauseState.alpha, pauseBefore);
             EXPECT_EQ(InputTable[INPUT_X], KEY_HELD) << "no input poll";
             EXPECT_EQ(StageFrame, frameBefore);
             EXPECT_EQ(FadeState.alpha, fadeBefore) << "no fade step";
