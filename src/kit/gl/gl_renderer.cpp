@@ -18,7 +18,8 @@ layout(location = 1) in vec2 texCoord;
 layout(location = 2) in vec4 color;
 uniform vec2 invHalfSize;
 out vec2 fragTexCoord;
-out vec4 fragColor;
+// The colour is one per quad.
+flat out vec4 fragColor;
 void main()
 {
     // Field pixels, y down, onto a target stored top row first.
@@ -31,7 +32,7 @@ void main()
 
 const char* const FRAGMENT_SOURCE = R"(#version 330 core
 in vec2 fragTexCoord;
-in vec4 fragColor;
+flat in vec4 fragColor;
 uniform sampler2D image;
 out vec4 outColor;
 void main()
@@ -501,8 +502,6 @@ void GlRenderer::PresentTo(int drawableWidth, int drawableHeight)
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     // The largest 4:3 (the target's shape) rectangle that fits, centred.
     double scale = std::min(static_cast<double>(drawableWidth) / target_.width,
                             static_cast<double>(drawableHeight) / target_.height);
@@ -510,6 +509,11 @@ void GlRenderer::PresentTo(int drawableWidth, int drawableHeight)
     int height = std::max(1, static_cast<int>(std::lround(target_.height * scale)));
     int x = (drawableWidth - width) / 2;
     int y = (drawableHeight - height) / 2;
+    // Black bars where the picture leaves room.
+    if (width != drawableWidth || height != drawableHeight) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
     bool unscaled = width == target_.width && height == target_.height;
     // The target's row 0 is the top: flip into the window's bottom-up rows.

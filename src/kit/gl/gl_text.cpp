@@ -17,6 +17,8 @@ constexpr FcChar32 JAPANESE_PROBES[] = {0x3042, 0x30A2, 0x65E5};
 
 constexpr int ATLAS_SIZE = 512;
 
+bool FontSearchStarted = false;
+
 bool IsAscii(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -308,6 +310,7 @@ std::vector<uint32_t> GlDecodeUtf8(const std::string& text)
 bool GlFindFontFile(const std::string& face, bool bold, bool italic, GlFontFile& file)
 {
     if (!FcInit()) return false;
+    FontSearchStarted = true;
     bool japanese = !IsAscii(face);
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
@@ -340,6 +343,12 @@ bool GlFindFontFile(const std::string& face, bool bold, bool italic, GlFontFile&
     if (fonts) FcFontSetDestroy(fonts);
     FcPatternDestroy(pattern);
     return found;
+}
+
+void GlEndFontSearch()
+{
+    if (FontSearchStarted) FcFini();
+    FontSearchStarted = false;
 }
 
 std::unique_ptr<BackendFont> GlCreateFont(std::shared_ptr<GlRenderer> renderer, std::shared_ptr<GlFontLibrary> library,

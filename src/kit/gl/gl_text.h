@@ -39,6 +39,10 @@ struct GlFontFile {
 // and must cover Japanese text. False when nothing fits.
 bool GlFindFontFile(const std::string& face, bool bold, bool italic, GlFontFile& file);
 
+// Frees fontconfig's state (the back end's close); the next search starts
+// it again.
+void GlEndFontSearch();
+
 // Decodes UTF-8; malformed bytes are skipped.
 std::vector<uint32_t> GlDecodeUtf8(const std::string& text);
 

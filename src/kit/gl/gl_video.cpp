@@ -131,6 +131,7 @@ void GlVideo::Close()
         renderer_.reset();
     }
     fonts_.reset();
+    GlEndFontSearch();
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
