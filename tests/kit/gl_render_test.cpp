@@ -8,6 +8,7 @@
 
 #include "kit/context.h"
 #include "kit/gl/gl_internal.h"
+#include "kit/gl/gl_video.h"
 #include "kit/kit.h"
 #include "support/gl_kit.h"
 
@@ -390,6 +391,38 @@ TEST_F(GlRender, BatchesKeepCallOrderAndSplitOnlyOnChange)
     EXPECT_TRUE(Near(PixelAt(frame, 10, 10), 0xFFFF80FFu));  // the last two draws, in order
     EXPECT_TRUE(Near(PixelAt(frame, 30, 30), WHITE));        // the quads texture over the strip
     EXPECT_TRUE(Near(PixelAt(frame, 60, 4), GREEN));
+}
+
+TEST_F(GlRender, PresentScalesTheTargetLetterboxedIntoTheWindow)
+{
+    Begin2DPrimitive(1);
+    FillRect2D(KitRect{0, 0, 320, 480}, RED);
+    FillRect2D(KitRect{320, 0, 640, 480}, GREEN);
+    End2DPrimitive();
+    EndScene();
+    // A wide window: the 4:3 picture is 667 x 500 from x = 166, bars at the
+    // sides. The display-less driver may keep its 640 x 480 surface, so
+    // only that much of the window is read.
+    SDL_SetWindowSize(GetGlVideo()->Window(), 1000, 500);
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(GetGlVideo()->Window(), &width, &height);
+    ASSERT_EQ(width, 1000);
+    ASSERT_EQ(height, 500);
+    GetGlVideo()->Renderer()->PresentTo(width, height);
+    std::vector<uint32_t> window(640 * 480);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 640, 480, GL_BGRA, GL_UNSIGNED_BYTE, window.data());
+    // Window rows run bottom up.
+    auto at = [&](int x, int y) { return window[static_cast<size_t>(height - 1 - y) * 640 + x] | 0xFF000000u; };
+    EXPECT_TRUE(Near(at(100, 250), BLACK));
+    EXPECT_TRUE(Near(at(170, 250), RED));
+    EXPECT_TRUE(Near(at(300, 30), RED));
+    EXPECT_TRUE(Near(at(600, 450), GREEN));
+    // The edge between red and green is scaled smoothly.
+    uint32_t edge = at(499, 250);
+    EXPECT_GT((edge >> 16) & 0xFF, 10u);
+    EXPECT_GT((edge >> 8) & 0xFF, 10u);
 }
 
 }  // namespace
