@@ -2,7 +2,7 @@
 // through the kit on the gl back end, and through SDL2's own 2D renderer
 // (SDL_RenderCopyEx) in a window of its own. Each frame is cleared,
 // drawn, presented and finished (glFinish) so that the device's work is
-// counted too. Prints both times and their ratio. Runs on the display-less
+// counted too. Prints both times and their ratios. Runs on the display-less
 // SDL driver unless SDL_VIDEODRIVER names another.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -152,7 +152,9 @@ void SdlRendererSprites(benchmark::State& state)
 BENCHMARK(KitSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SdlRendererSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's real time per frame for the closing ratio.
+// Keeps each benchmark's real and CPU time per frame for the closing
+// ratios. On a software rasteriser the real time is the rasteriser's; the
+// CPU time of the drawing thread is what batching saves.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -161,8 +163,9 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration || median) {
+                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -170,13 +173,19 @@ public:
     {
         auto kit = times_.find("KitSprites");
         auto sdl = times_.find("SdlRendererSprites");
-        if (kit == times_.end() || sdl == times_.end() || kit->second <= 0) return;
-        printf("kit %.3f ms, SDL renderer %.3f ms per frame: the kit takes %.2fx the time (%.2fx faster)\n",
-               kit->second, sdl->second, kit->second / sdl->second, sdl->second / kit->second);
+        if (kit == times_.end() || sdl == times_.end() || kit->second.real <= 0 || kit->second.cpu <= 0) return;
+        printf("per frame: kit %.3f ms (CPU %.3f ms), SDL renderer %.3f ms (CPU %.3f ms)\n", kit->second.real,
+               kit->second.cpu, sdl->second.real, sdl->second.cpu);
+        printf("SDL renderer / kit: %.2fx the time, %.2fx the CPU time\n", sdl->second.real / kit->second.real,
+               sdl->second.cpu / kit->second.cpu);
     }
 
 private:
-    std::map<std::string, double> times_;
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
+    std::map<std::string, Times> times_;
 };
 
 }  // namespace

@@ -169,7 +169,6 @@ bool GlRenderer::Open(int width, int height)
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(GlQuadVertex) * 4 * MAX_BATCH_QUADS, nullptr, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GlQuadVertex),
                           reinterpret_cast<const void*>(offsetof(GlQuadVertex, x)));
@@ -350,10 +349,9 @@ void GlRenderer::Flush()
     glUniform2f(invSizeLocation_, 2.0f / static_cast<float>(target_.width), 2.0f / static_cast<float>(target_.height));
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    // Orphan the old storage so the driver need not wait for earlier draws.
-    glBufferData(GL_ARRAY_BUFFER, sizeof(GlQuadVertex) * 4 * MAX_BATCH_QUADS, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlQuadVertex)),
-                    vertices_.data());
+    // New storage each time, so the driver need not wait for earlier draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlQuadVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDepthFunc(GL_LEQUAL);

@@ -107,7 +107,10 @@ private:
         if (found != glyphs_.end()) return found->second;
         Glyph& glyph = glyphs_[key];
         FT_UInt index = FT_Get_Char_Index(face_, code);
-        if (FT_Load_Glyph(face_, index, smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO) != 0) return glyph;
+        // Smooth text comes from the outlines; plain text may use a face's
+        // own bitmaps.
+        FT_Int32 flags = smooth ? FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP : FT_LOAD_TARGET_MONO;
+        if (FT_Load_Glyph(face_, index, flags) != 0) return glyph;
         FT_GlyphSlot slot = face_->glyph;
         if (slant_) FT_GlyphSlot_Oblique(slot);
         if (embolden_) FT_GlyphSlot_Embolden(slot);

@@ -63,6 +63,9 @@ bool GlVideo::Open(const KitBootOptions& options)
     // No joystick subsystem is no reason to refuse to run.
     joystickStarted_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 
+    // On a desktop this is the X11 or Wayland driver's context; SDL's
+    // display-less "offscreen" driver makes its context through EGL (Mesa's
+    // llvmpipe offers 3.3 core and above), which the pixel tests use.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
