@@ -10,6 +10,8 @@
 
 #include "shell/config.h"
 #include "shell/input.h"
+#include "shell/music.h"
+#include "shell/sound.h"
 
 uint32_t CurrentScene = SCENE_LOGO;
 uint8_t SceneInitFlag = 1;
@@ -40,6 +42,8 @@ void SetBootOptions()
 void GameMain()
 {
     InitGame();
+    LoadSoundBank();
+    InitBgm();
     while (FramePump()) RunCurrentScene();
 }
 
@@ -111,6 +115,8 @@ void OnKeyDown(uint32_t keyCode, uint32_t)
 
 void QuitSequence()
 {
+    ShutdownSound();
+    ShutdownBgm();
     if (DepthSurface) {
         Release(DepthSurface);
         DepthSurface = KitSurface{};
