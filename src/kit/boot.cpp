@@ -78,11 +78,11 @@ int KitMain(const std::string& programFolder, KitBackends backends, const KitGam
         kit.running = true;
         if (hooks.gameMain) hooks.gameMain();
         KitReleaseAllObjects();
-        KitAudioDetach();
+        KitAudioDetach();  // before the window and its SDL go
         kit.video->Close();
         kit.running = false;
     }
-    KitAudioDetach();
+    KitAudioDetach();  // the window never opened
     kit.video.reset();
     if (lock != INT_MAX) close(lock);
     return result;
