@@ -268,6 +268,15 @@ TEST(SoundBank, GameLoadsTheBankAtStartAndTheQuitSequenceEndsIt)
     EXPECT_EQ(audio.events.back().frame, 2);
     EXPECT_EQ(SEBank.available, 0);
     EXPECT_TRUE(game.Record().messageBoxes.empty());
+
+    // Closing the window skips the quit sequence: the kit frees what is left.
+    HeadlessGame closed;
+    WriteBank(closed.Folder());
+    closed.Run(5);
+    EXPECT_EQ(closed.Audio().Of(Op::SoundRelease, 4).size(), 47u);  // after the last frame, 4
+    EXPECT_EQ(closed.Audio().liveSounds, 0);
+    EXPECT_FALSE(closed.Audio().deviceOpen);
+    EXPECT_EQ(closed.Audio().events.back().op, Op::DeviceClose);
 }
 
 }  // namespace
