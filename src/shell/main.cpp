@@ -13,8 +13,10 @@
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/lag.h"
+#include "shell/music.h"
 #include "shell/records.h"
 #include "shell/settings.h"
+#include "shell/sound.h"
 #include "stage/stage_scene.h"
 
 uint32_t CurrentScene = SCENE_LOGO;
@@ -63,6 +65,8 @@ void SetBootOptions()
 void GameMain()
 {
     InitGame();
+    LoadSoundBank();
+    InitBgm();
     LoadFadeTexture();
     while (FramePump()) RunCurrentScene();
 }
@@ -140,6 +144,8 @@ void OnKeyDown(uint32_t keyCode, uint32_t)
 
 void QuitSequence()
 {
+    ShutdownSound();
+    ShutdownBgm();
     if (DepthSurface) {
         Release(DepthSurface);
         DepthSurface = KitSurface{};
