@@ -4,6 +4,7 @@
 #include "kit/kit.h"
 #include "shell/fade.h"
 #include "shell/input.h"
+#include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/stage_scene.h"
 
@@ -25,12 +26,14 @@ void LeaveStage(int32_t base)
     GameMode = (GameMode == MODE_ARCADE || GameMode == MODE_PRACTICE) ? base - GameMode : -GameMode;
     StartFade(FADE_COVER_WIPE, 0.02f);
     StagePhase = STAGE_PHASE_CLOSING;
+    PlaySE(SE_DECIDE);
 }
 
 void StartClosing()
 {
     PauseState.state = PAUSE_CLOSING;
     PauseState.alphaStep = -PAUSE_ALPHA_STEP;
+    PlaySE(SE_CANCEL);
 }
 
 // 26 x 4 tiles over the menu's band that grow and turn into place from the
@@ -91,9 +94,11 @@ void UpdatePause()
             }
             if (InputTable[INPUT_LEFT] == KEY_PRESSED && PauseState.cursor > PAUSE_CURSOR_QUIT) {
                 PauseState.cursor -= 1;
+                PlaySE(SE_CURSOR);
             }
             if (InputTable[INPUT_RIGHT] == KEY_PRESSED && PauseState.cursor < PAUSE_CURSOR_RETRY) {
                 PauseState.cursor += 1;
+                PlaySE(SE_CURSOR);
             }
             if (InputTable[INPUT_Z] == KEY_PRESSED) {
                 switch (PauseState.cursor) {

@@ -10,7 +10,9 @@
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/main.h"
+#include "shell/music.h"
 #include "shell/replay.h"
+#include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/pause.h"
 #include "stage/screen_effects.h"
@@ -176,6 +178,8 @@ void StageScene()
         ClearInput();  // the stage is being left
     }
 
+    RearmSoundEffects();
+
     if (PauseState.PauseOpen) {
         // The stage stands still: no update, no fade step, no events, no
         // counters. The frame in which the menu closes is drawn with it
@@ -183,6 +187,7 @@ void StageScene()
         StageUpdateRan = 0;
         UpdatePause();
         DrawStageFrame();
+        BgmStep();
         return;
     }
 
@@ -205,6 +210,8 @@ void StageScene()
     // second quit would turn the code positive and end in the result scene.
     bool pauseKey = InputTable[INPUT_I] == KEY_PRESSED || IsKeyDown(KIT_VK_F2);
     if (pauseKey && PauseAllowedInPhase(StagePhase) && GameMode >= 0) OpenPause();
+
+    BgmStep();
 }
 
 void StageInit()
@@ -268,6 +275,7 @@ void LoadStageResources()
         textures.rivalSheet = LoadSheet("gf\\enemy.dat", stage.rivalSheet);
         textures.rivalCutIn = LoadSheet("gf\\system.dat", "cutin01");
         textures.enemySheet = LoadSheet("gf\\enemy.dat", stage.enemySheet);
+        RequestBgm(stage.track);
     }
     textures.screenCopy = CreateTextureScreen(1024, 1024);
 }
@@ -297,6 +305,7 @@ void StageRelease()
         CurrentScene = SCENE_RESULT;
         return;
     }
+    RequestBgm(0);
     switch (GameMode) {
         case -30:  // arcade retry: the run starts again from the first stage
             CurrentScene = SCENE_STAGE;

@@ -11,7 +11,9 @@
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/main.h"
+#include "shell/music.h"
 #include "shell/replay.h"
+#include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/pause.h"
 #include "stage/screen_effects.h"
@@ -169,23 +171,27 @@ TEST(StageInit, LoadsTheSheetsOfTheStage)
         int32_t stage;
         const char* rival;
         const char* enemy;
+        int32_t track;  // -1: no request
     };
     const Case cases[] = {
-        {0, "gf\\enemy.dat|tamo", "gf\\enemy.dat|enemy01"},
-        {1, "gf\\enemy.dat|pel", "gf\\enemy.dat|enemy02"},
-        {2, "gf\\enemy.dat|rusami", "gf\\enemy.dat|enemy03"},
-        {3, "gf\\enemy.dat|enemy04b", "gf\\enemy.dat|enemy04"},
-        {4, "gf\\enemy.dat|lisent", "gf\\enemy.dat|enemy05"},
-        {5, "gf\\enemy.dat|harvo", "gf\\enemy.dat|enemy06"},
-        {6, "gf\\enemy.dat|tilia_pole", "gf\\enemy.dat|enemy07"},
-        {7, "", ""},
-        {-1, "", ""},
+        {0, "gf\\enemy.dat|tamo", "gf\\enemy.dat|enemy01", 2},
+        {1, "gf\\enemy.dat|pel", "gf\\enemy.dat|enemy02", 4},
+        {2, "gf\\enemy.dat|rusami", "gf\\enemy.dat|enemy03", 6},
+        {3, "gf\\enemy.dat|enemy04b", "gf\\enemy.dat|enemy04", 8},
+        {4, "gf\\enemy.dat|lisent", "gf\\enemy.dat|enemy05", 10},
+        {5, "gf\\enemy.dat|harvo", "gf\\enemy.dat|enemy06", 12},
+        {6, "gf\\enemy.dat|tilia_pole", "gf\\enemy.dat|enemy07", 0},  // silence
+        {7, "", "", -1},
+        {-1, "", "", -1},
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
         GameState = GameStateData{};
+        MusicState.available = 1;
+        MusicState.requested = -1;
         StageIndex = c.stage;
         StageInit();
+        EXPECT_EQ(MusicState.requested, c.track) << c.stage;
         const GameStateTexturesData& t = GameState.GameStateTextures;
         EXPECT_EQ(TextureName(t.playerSheet), "gf\\player.dat|player");
         EXPECT_EQ(TextureName(t.effectSheet), "gf\\system.dat|effect");
@@ -227,13 +233,16 @@ TEST(StageRelease, NextSceneByGameMode)
         ReplayBuffer.played[2] = 1;
         ReplayBuffer.score[2] = 5000;
         ReplayBuffer.input[2].assign(10, 1u);
+        MusicState.available = 1;
         size_t before = Kit().textures.Count();
         StageIndex = c.stage;
         StageInit();
         EXPECT_GT(Kit().textures.Count(), before);
         GameMode = c.mode;
         CurrentScene = SCENE_STAGE;
+        MusicState.requested = 9;
         StageRelease();
+        EXPECT_EQ(MusicState.requested, c.mode < 0 ? 0 : 9) << c.mode;  // silence when leaving
         EXPECT_EQ(CurrentScene, c.scene) << c.mode;
         EXPECT_EQ(SceneInitFlag, 1);
         EXPECT_EQ(GameMode, c.modeAfter) << c.mode;
@@ -282,6 +291,10 @@ TEST(StageScene, SlowMotionDropsEveryEvenLiveFrameWhole)
         int32_t frameBefore = StageFrame;
         float fadeBefore = FadeState.alpha;
         float pauseBefore = PauseState.alpha;
+        MusicState.available = 1;
+        MusicState.current = 2;
+        MusicState.requested = 5;
+        MusicState.volume = 200;
         int32_t clockBefore = StageClock;
         int presentsBefore = kit.Record().presents;
         size_t drawsBefore = kit.Draws().size();
@@ -289,6 +302,7 @@ TEST(StageScene, SlowMotionDropsEveryEvenLiveFrameWhole)
         RunFrame(kit);
 
         EXPECT_EQ(SlowMotionCounter, c.counter + 1);
+        EXPECT_EQ(MusicState.volume, c.processed ? 196.0f : 200.0f) << "music step";
         EXPECT_EQ(kit.Record().presents - presentsBefore, c.processed ? 1 : 0) << c.mode << " " << c.counter;
         if (c.processed && c.paused) {
             EXPECT_GT(PauseState.alpha, pauseBefore);  // the menu ran and was drawn
@@ -519,11 +533,15 @@ void OpenShownPause(HeadlessKit& kit)
     ASSERT_EQ(PauseState.alpha, 1.0f);
 }
 
+// Whether PlaySE(id) ran in the last processed frame (it closes the id's
+// gate until the next frame's re-arm).
+bool SoundPlayed(int32_t id)
+{
+    return SEBank.ids[id].mayPlay == 0;
+}
+
 TEST(Pause, MenuKeys)
 {
-    struct Step {
-        std::initializer_list<int> keys;
-    };
     struct Case {
         const char* name;
         int32_t mode;
@@ -533,43 +551,51 @@ TEST(Pause, MenuKeys)
         int32_t cursor;
         int32_t modeAfter;
         int32_t phaseAfter;
+        std::string sounds;  // of the last frame: c cursor, d decide, x cancel
     };
     const Case cases[] = {
-        {"continue", MODE_PRACTICE, {{KIT_VK_Z}}, 1, PAUSE_CLOSING, 1, MODE_PRACTICE, 0},
-        {"I closes", MODE_PRACTICE, {{KIT_VK_I}}, 1, PAUSE_CLOSING, 1, MODE_PRACTICE, 0},
-        {"X closes", MODE_ARCADE, {{KIT_VK_X}}, 1, PAUSE_CLOSING, 1, MODE_ARCADE, 0},
-        {"F2 closes", MODE_ARCADE, {{KIT_VK_F2}}, 1, PAUSE_CLOSING, 1, MODE_ARCADE, 0},
-        {"left is quit", MODE_ARCADE, {{KIT_VK_LEFT}, {KIT_VK_LEFT}}, 1, PAUSE_SHOWN, 0, MODE_ARCADE, 0},
-        {"right is retry", MODE_ARCADE, {{KIT_VK_RIGHT}, {KIT_VK_RIGHT}}, 1, PAUSE_SHOWN, 2, MODE_ARCADE, 0},
-        {"arcade quit", MODE_ARCADE, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -20, 17},
-        {"practice quit", MODE_PRACTICE, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -21, 17},
-        {"replay quit", MODE_REPLAY, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -11, 17},
-        {"arcade retry", MODE_ARCADE, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -30, 17},
-        {"practice retry", MODE_PRACTICE, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -31, 17},
-        {"replay retry", MODE_REPLAY, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -11, 17},
+        {"continue", MODE_PRACTICE, {{KIT_VK_Z}}, 1, PAUSE_CLOSING, 1, MODE_PRACTICE, 0, "x"},
+        {"I closes", MODE_PRACTICE, {{KIT_VK_I}}, 1, PAUSE_CLOSING, 1, MODE_PRACTICE, 0, "x"},
+        {"X closes", MODE_ARCADE, {{KIT_VK_X}}, 1, PAUSE_CLOSING, 1, MODE_ARCADE, 0, "x"},
+        {"F2 closes", MODE_ARCADE, {{KIT_VK_F2}}, 1, PAUSE_CLOSING, 1, MODE_ARCADE, 0, "x"},
+        {"left", MODE_ARCADE, {{KIT_VK_LEFT}}, 1, PAUSE_SHOWN, 0, MODE_ARCADE, 0, "c"},
+        {"right", MODE_ARCADE, {{KIT_VK_RIGHT}}, 1, PAUSE_SHOWN, 2, MODE_ARCADE, 0, "c"},
+        // Left on quit and right on retry do nothing and play no sound.
+        {"left on quit", MODE_ARCADE, {{KIT_VK_LEFT}, {KIT_VK_LEFT}}, 1, PAUSE_SHOWN, 0, MODE_ARCADE, 0, ""},
+        {"right on retry", MODE_ARCADE, {{KIT_VK_RIGHT}, {KIT_VK_RIGHT}}, 1, PAUSE_SHOWN, 2, MODE_ARCADE, 0, ""},
+        {"arcade quit", MODE_ARCADE, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -20, 17, "d"},
+        {"practice quit", MODE_PRACTICE, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -21, 17, "d"},
+        {"replay quit", MODE_REPLAY, {{KIT_VK_LEFT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 0, -11, 17, "d"},
+        {"arcade retry", MODE_ARCADE, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -30, 17, "d"},
+        {"practice retry", MODE_PRACTICE, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -31, 17, "d"},
+        {"replay retry", MODE_REPLAY, {{KIT_VK_RIGHT}, {KIT_VK_Z}}, 0, PAUSE_SHOWN, 2, -11, 17, "d"},
         // X and Z together on quit: the menu starts closing and the quit is
         // taken in the same frame.
-        {"X and Z on quit", MODE_PRACTICE, {{KIT_VK_LEFT}, {KIT_VK_X, KIT_VK_Z}}, 0, PAUSE_CLOSING, 0, -21, 17},
+        {"X and Z on quit", MODE_PRACTICE, {{KIT_VK_LEFT}, {KIT_VK_X, KIT_VK_Z}}, 0, PAUSE_CLOSING, 0, -21, 17, "xd"},
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
         StartStageDirect(kit, 0, c.mode);
         RunFrame(kit);
         OpenShownPause(kit);
-        for (const std::vector<int>& keys : c.presses) {
+        for (size_t i = 0; i < c.presses.size(); ++i) {
+            if (i > 0) RunFrame(kit);
+            std::vector<int> keys = c.presses[i];
             kit.Video().SetScript([keys](int, HeadlessFrameInput& input) {
                 input.keys = {};
                 for (int key : keys) input.keys[static_cast<size_t>(key)] = true;
             });
             FramePump();
             StageScene();
-            if (&keys != &c.presses.back()) RunFrame(kit);
         }
         EXPECT_EQ(PauseState.PauseOpen, c.open) << c.name;
         EXPECT_EQ(PauseState.state, c.state) << c.name;
         EXPECT_EQ(PauseState.cursor, c.cursor) << c.name;
         EXPECT_EQ(GameMode, c.modeAfter) << c.name;
         EXPECT_EQ(StagePhase, c.phaseAfter) << c.name;
+        EXPECT_EQ(SoundPlayed(SE_CURSOR), c.sounds.find('c') != std::string::npos) << c.name;
+        EXPECT_EQ(SoundPlayed(SE_DECIDE), c.sounds.find('d') != std::string::npos) << c.name;
+        EXPECT_EQ(SoundPlayed(SE_CANCEL), c.sounds.find('x') != std::string::npos) << c.name;
         if (c.phaseAfter == STAGE_PHASE_CLOSING) {
             EXPECT_EQ(FadeState.mode, FADE_COVER_WIPE) << c.name;
             EXPECT_EQ(FadeState.alpha, 0.0f) << c.name;  // not stepped in that frame
