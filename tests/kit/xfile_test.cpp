@@ -1,0 +1,248 @@
+// DirectX .x models: the loader keeps the file's left-handed frame, frames,
+// materials and texture names, and turns any bad file into an empty model.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/context.h"
+#include "kit/kit.h"
+#include "support/headless_game.h"
+
+namespace {
+
+// Two quads, one per material, under a frame moved 10 along x. The first
+// quad faces -z (clockwise from there), the second +z. The first material
+// is declared at the top and referenced by name; the second names a texture.
+const char* const kTwoQuads = R"(xof 0303txt 0032
+// two quads
+Material Red {
+  1.000000;0.000000;0.000000;1.000000;;
+  10.000000;
+  0.000000;0.000000;0.000000;;
+  0.000000;0.000000;0.000000;;
+}
+Frame Root {
+  FrameTransformMatrix {
+    1.0,0.0,0.0,0.0,
+    0.0,1.0,0.0,0.0,
+    0.0,0.0,1.0,0.0,
+    10.0,0.0,0.0,1.0;;
+  }
+  Mesh Quads {
+    8;
+    0.0;0.0;0.0;,
+    1.0;0.0;0.0;,
+    1.0;1.0;0.0;,
+    0.0;1.0;0.0;,
+    0.0;0.0;5.0;,
+    1.0;0.0;5.0;,
+    1.0;1.0;5.0;,
+    0.0;1.0;5.0;;
+    2;
+    4;0,3,2,1;,
+    4;4,5,6,7;;
+    MeshMaterialList {
+      2;
+      2;
+      0,
+      1;;
+      {Red}
+      Material Green {
+        0.000000;1.000000;0.000000;0.500000;;
+        5.000000;
+        0.000000;0.000000;0.000000;;
+        0.000000;0.000000;0.000000;;
+        TextureFilename {
+          "skin.png";
+        }
+      }
+    }
+    MeshNormals {
+      2;
+      0.0;0.0;-1.0;,
+      0.0;0.0;1.0;;
+      2;
+      4;0,0,0,0;,
+      4;1,1,1,1;;
+    }
+    MeshTextureCoords {
+      8;
+      0.0;0.25;,
+      1.0;0.25;,
+      1.0;0.0;,
+      0.0;0.0;,
+      0.0;1.0;,
+      1.0;1.0;,
+      1.0;0.0;,
+      0.0;0.0;;
+    }
+  }
+}
+)";
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::vector<uint8_t> Png(int width, int height, uint32_t argb)
+{
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, argb);
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::vector<uint8_t> out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+std::vector<std::string> LoaderRequests;
+
+const char* ArchiveLoader(KitImage& image, const char* archive, const char* entry, KitProgressCallback)
+{
+    LoaderRequests.push_back(std::string(archive) + "|" + entry);
+    if (strcmp(entry, "hull") != 0) return "Can't Load LAG File";
+    image.width = 2;
+    image.height = 2;
+    image.pixels.assign(4, 0xFFFFFFFF);
+    return nullptr;
+}
+
+// Renders the model once and returns what the headless back end kept.
+KitModelRender RenderOnce(HeadlessKit& kit, KitModel model)
+{
+    size_t before = kit.Record().renders.size();
+    Render(model);
+    EXPECT_EQ(kit.Record().renders.size(), before + 1);
+    return kit.Record().renders.back();
+}
+
+TEST(XFile, TextFileLoadsMeshesMaterialsAndTextures)
+{
+    HeadlessKit kit;
+    kit.Folder().Write("gf/Ufo.x", Bytes(kTwoQuads));
+    kit.Folder().Write("gf/skin.png", Png(4, 2, 0xFF102030));
+    SetModelTextureArchive("gf\\3dbg.dat");
+    KitModel model = CreateModelFromX("gf\\ufo.x", nullptr);
+    KitModelRender render = RenderOnce(kit, model);
+    EXPECT_EQ(render.kind, KitModelKind::XFile);
+    EXPECT_EQ(render.name, "gf\\ufo.x");
+    // ASSERT: the checks below index the two meshes.
+    ASSERT_EQ(render.meshes.size(), 2u);
+    int vertices = 0;
+    int faces = 0;
+    for (const KitMeshDraw& mesh : render.meshes) {
+        vertices += mesh.vertices;
+        faces += mesh.faces;
+    }
+    EXPECT_EQ(vertices, 8);
+    EXPECT_EQ(faces, 4);
+
+    const KitMeshDraw& red = render.meshes[0];
+    EXPECT_FLOAT_EQ(red.r, 1.0f);
+    EXPECT_FLOAT_EQ(red.g, 0.0f);
+    EXPECT_FLOAT_EQ(red.a, 1.0f);
+    EXPECT_TRUE(red.textureName.empty());
+    const KitMeshDraw& green = render.meshes[1];
+    EXPECT_FLOAT_EQ(green.g, 1.0f);
+    EXPECT_FLOAT_EQ(green.a, 0.5f);
+    EXPECT_EQ(green.textureName, "gf\\skin.png");
+    EXPECT_TRUE(green.textureLoaded);
+
+    // The file's frame: z kept as written (no mirroring), the frame's move
+    // applied, v as written, and the first quad still wound clockwise as
+    // seen from -z.
+    ModelObject* object = Kit().models.Find(model.id);
+    ASSERT_NE(object, nullptr);
+    const KitMeshData& first = object->meshes[0].data;
+    for (const KitMeshVertex& v : first.vertices) {
+        EXPECT_GE(v.x, 10.0f);
+        EXPECT_LE(v.x, 11.0f);
+        EXPECT_FLOAT_EQ(v.z, 0.0f);
+        EXPECT_FLOAT_EQ(v.nz, -1.0f);
+        if (v.y == 0.0f) {
+            EXPECT_FLOAT_EQ(v.v, 0.25f);
+        }
+    }
+    for (const KitMeshVertex& v : object->meshes[1].data.vertices) EXPECT_FLOAT_EQ(v.z, 5.0f);
+    const KitMeshVertex& a = first.vertices[first.indices[0]];
+    const KitMeshVertex& b = first.vertices[first.indices[1]];
+    const KitMeshVertex& c = first.vertices[first.indices[2]];
+    double crossZ = static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
+    EXPECT_LT(crossZ, 0.0);
+}
+
+TEST(XFile, TextureNamesFallBackToTheArchive)
+{
+    HeadlessKit kit;
+    LoaderRequests.clear();
+    SetImageLoader(ArchiveLoader);
+    std::string text = kTwoQuads;
+    text.replace(text.find("skin.png"), 8, "tex\\hull.bmp");
+    kit.Folder().Write("gf/ufo2.x", Bytes(text));
+    SetModelTextureArchive("gf\\3dbg.dat");
+    KitModelRender render = RenderOnce(kit, CreateModelFromX("gf\\ufo2.x", nullptr));
+    ASSERT_EQ(render.meshes.size(), 2u);
+    // No such file: the name as given, then without folder and extension.
+    EXPECT_EQ(LoaderRequests, (std::vector<std::string>{"gf\\3dbg.dat|tex\\hull.bmp", "gf\\3dbg.dat|hull"}));
+    EXPECT_EQ(render.meshes[1].textureName, "gf\\3dbg.dat|hull");
+    EXPECT_TRUE(render.meshes[1].textureLoaded);
+    EXPECT_EQ(Kit().textures.Count(), 1u);  // the failed first try is not kept
+}
+
+TEST(XFile, BadFilesGiveAnEmptyModel)
+{
+    std::string text = kTwoQuads;
+    auto replaced = [&](const char* from, const char* to) {
+        std::string out = text;
+        out.replace(out.find(from), strlen(from), to);
+        return out;
+    };
+    std::string garbage = "xof 0303bin 0032";
+    for (int i = 0; i < 200; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
+    struct Case {
+        const char* label;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"truncated", text.substr(0, text.size() / 2)},
+        {"header only", text.substr(0, 16)},
+        {"empty", ""},
+        {"not a model", "hello world, this is not a model file"},
+        {"huge vertex count", replaced("    8;\n", "    4000000000;\n")},
+        {"count beyond the numbers", replaced("    8;\n", "    900000;\n")},
+        {"negative face count", replaced("    2;\n    4;0,3", "    -2;\n    4;0,3")},
+        {"face index out of range", replaced("4;4,5,6,7;;", "4;4,5,6,70;;")},
+        {"face index one past the end", replaced("4;4,5,6,7;;", "4;4,5,6,8;;")},
+        {"normal index out of range", replaced("4;1,1,1,1;;", "4;1,1,1,2;;")},
+        {"binary garbage", garbage},
+        {"compressed garbage", "xof 0303tzip0032" + std::string(100, 'C') + "KCKCK"},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        kit.Folder().Write("gf/bad.x", Bytes(c.contents));
+        KitModel model = CreateModelFromX("gf\\bad.x", nullptr);
+        ASSERT_TRUE(model) << c.label;
+        KitModelRender render = RenderOnce(kit, model);
+        EXPECT_TRUE(render.meshes.empty()) << c.label;
+        EXPECT_EQ(Kit().textures.Count(), 0u) << c.label;
+    }
+    HeadlessKit kit;
+    KitModel missing = CreateModelFromX("gf\\nothing.x", nullptr);
+    EXPECT_TRUE(RenderOnce(kit, missing).meshes.empty());
+    // Set-up calls on it are no-ops.
+    SetTexture(missing, 0, KitTexture{}, -1, -1);
+    SetMaterialColor(missing, 1, 1, 1, 1, -1);
+    EXPECT_TRUE(RenderOnce(kit, missing).meshes.empty());
+}
+
+}  // namespace
