@@ -2,12 +2,12 @@
 // error handler that returns instead of exiting.
 #include "kit/image_decode.h"
 
+#include <jpeglib.h>
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
-#include <jpeglib.h>
-#include <png.h>
 
 namespace {
 
@@ -79,8 +79,8 @@ bool ReadJpeg(jpeg_decompress_struct& info, JpegError& error, const std::vector<
         if (jpeg_read_scanlines(&info, rows, 1) != 1) break;
         for (uint32_t x = 0; x < width; ++x) {
             const uint8_t* rgb = &rows[0][static_cast<size_t>(x) * 3];
-            pixels[static_cast<size_t>(y) * width + x] = 0xFF000000u | (uint32_t{rgb[0]} << 16) |
-                                                         (uint32_t{rgb[1]} << 8) | rgb[2];
+            pixels[static_cast<size_t>(y) * width + x] =
+                0xFF000000u | (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
         }
     }
     jpeg_finish_decompress(&info);

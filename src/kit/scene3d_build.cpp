@@ -83,7 +83,8 @@ void KitComputeNormals(KitMeshData& mesh)
         const KitMeshVertex& a = mesh.vertices[ia];
         const KitMeshVertex& b = mesh.vertices[ib];
         const KitMeshVertex& c = mesh.vertices[ic];
-        KitVector3 n = KitCross(KitVector3{b.x - a.x, b.y - a.y, b.z - a.z}, KitVector3{c.x - a.x, c.y - a.y, c.z - a.z});
+        KitVector3 n =
+            KitCross(KitVector3{b.x - a.x, b.y - a.y, b.z - a.z}, KitVector3{c.x - a.x, c.y - a.y, c.z - a.z});
         for (uint32_t index : {ia, ib, ic}) {
             sums[index] = KitVector3{sums[index].x + n.x, sums[index].y + n.y, sums[index].z + n.z};
         }
@@ -97,8 +98,7 @@ void KitComputeNormals(KitMeshData& mesh)
     }
 }
 
-KitModel CreateModelPlaneXZ(float sizeX, float sizeZ, int verticesX, int verticesZ, float uvRepeat,
-                            KitProgressCallback)
+KitModel CreateModelPlaneXZ(float sizeX, float sizeZ, int verticesX, int verticesZ, float uvRepeat, KitProgressCallback)
 {
     auto model = NewModel(KitModelKind::PlaneXZ);
     KitMeshData& mesh = model->meshes[0].data;
@@ -116,8 +116,7 @@ KitModel CreateModelPlaneXZ(float sizeX, float sizeZ, int verticesX, int vertice
     return KitAddModel(std::move(model));
 }
 
-KitModel CreateModelPlaneXY(float sizeX, float sizeY, int verticesX, int verticesY, float uvRepeat,
-                            KitProgressCallback)
+KitModel CreateModelPlaneXY(float sizeX, float sizeY, int verticesX, int verticesY, float uvRepeat, KitProgressCallback)
 {
     auto model = NewModel(KitModelKind::PlaneXY);
     KitMeshData& mesh = model->meshes[0].data;

@@ -92,7 +92,7 @@ struct KitMeshDraw {
 
 // One Render call, resolved: what to draw and every state it is drawn with.
 struct KitModelRender {
-    int frame = 0;  // KitFrameNumber() at the call
+    int frame = 0;           // KitFrameNumber() at the call
     size_t drawsBefore = 0;  // headless: 2D draw records made before this render
     uint32_t model = 0;      // model id
     KitModelKind kind = KitModelKind::None;

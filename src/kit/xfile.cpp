@@ -6,12 +6,12 @@
 // Before Assimp sees a file it is checked: a size limit, in text files no
 // integer larger than the number of numbers in the file (no count can be
 // larger), and a memory limit on the import itself for the other variants.
-#include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <sys/resource.h>
 
+#include <assimp/Importer.hpp>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -327,8 +327,8 @@ bool KitLoadXFile(ModelObject& model, const std::string& path)
 
     // The .x reader turns the file into a right-handed frame (mirrored z,
     // reversed windings, flipped v); these steps turn it back.
-    unsigned flags = aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_JoinIdenticalVertices |
-                     aiProcess_ConvertToLeftHanded;
+    unsigned flags =
+        aiProcess_Triangulate | aiProcess_SortByPType | aiProcess_JoinIdenticalVertices | aiProcess_ConvertToLeftHanded;
     Assimp::Importer importer;
     const aiScene* scene = nullptr;
     try {
