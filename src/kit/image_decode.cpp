@@ -2,12 +2,15 @@
 // error handler that returns instead of exiting.
 #include "kit/image_decode.h"
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
 
 namespace {
 

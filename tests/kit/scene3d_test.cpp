@@ -222,7 +222,8 @@ TEST(Scene3d, BuiltModelsHaveTheirGridsAndFrontFaces)
         const KitMeshVertex& a = mesh.vertices[mesh.indices[0]];
         const KitMeshVertex& b = mesh.vertices[mesh.indices[1]];
         const KitMeshVertex& d = mesh.vertices[mesh.indices[2]];
-        KitVector3 n = KitCross(KitVector3{b.x - a.x, b.y - a.y, b.z - a.z}, KitVector3{d.x - a.x, d.y - a.y, d.z - a.z});
+        KitVector3 n =
+            KitCross(KitVector3{b.x - a.x, b.y - a.y, b.z - a.z}, KitVector3{d.x - a.x, d.y - a.y, d.z - a.z});
         ASSERT_TRUE(KitNormalize(n)) << c.label;
         EXPECT_GT(KitDot(n, c.front), 0.99) << c.label;
         EXPECT_GT(KitDot(KitVector3{a.nx, a.ny, a.nz}, c.front), 0.99) << c.label;
