@@ -97,6 +97,8 @@ bool CheckFaces(const std::vector<TextToken>& tokens, size_t i)
 // file; a negative integer (a float written without a point where a float
 // is read) is given a ".0" so that it can never be taken for a count; and
 // every face of a mesh and of its normals must name an existing vertex.
+// Braces must balance: Assimp leaks what it has built when a file ends
+// inside an object.
 bool PrepareText(const std::vector<uint8_t>& data, std::string& out)
 {
     const char* p = reinterpret_cast<const char*>(data.data());
@@ -150,6 +152,13 @@ bool PrepareText(const std::vector<uint8_t>& data, std::string& out)
         }
     }
     if (largest > tokens.size()) return false;
+    // A cut-off file: its braces do not close.
+    long depth = 0;
+    for (const TextToken& token : tokens) {
+        depth += token.kind == TextToken::Open ? 1 : token.kind == TextToken::Close ? -1 : 0;
+        if (depth < 0) return false;
+    }
+    if (depth != 0) return false;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TextToken::Name || !tokens[i].faceList) continue;
         size_t body = i + 1;

@@ -11,6 +11,14 @@
 #include "kit/kit.h"
 #include "support/headless_game.h"
 
+// Assimp 5.2's .x reader leaks the objects it was building when it stops on
+// an error in a file (a few hundred bytes per damaged file); that is its
+// fault, not the kit's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libassimp.so\n";
+}
+
 namespace {
 
 // Two quads, one per material, under a frame moved 10 along x. The first
@@ -221,6 +229,7 @@ TEST(XFile, BadFilesGiveAnEmptyModel)
         {"huge vertex count", replaced("    8;\n", "    4000000000;\n")},
         {"count beyond the numbers", replaced("    8;\n", "    900000;\n")},
         {"negative face count", replaced("    2;\n    4;0,3", "    -2;\n    4;0,3")},
+        {"negative coordinate count", replaced("MeshTextureCoords {\n      8;", "MeshTextureCoords {\n      -8;")},
         {"face index out of range", replaced("4;4,5,6,7;;", "4;4,5,6,70;;")},
         {"face index one past the end", replaced("4;4,5,6,7;;", "4;4,5,6,8;;")},
         {"normal index out of range", replaced("4;1,1,1,1;;", "4;1,1,1,2;;")},
