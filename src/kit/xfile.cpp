@@ -3,13 +3,16 @@
 //
 // Assimp trusts the counts a file declares and sizes its arrays by them
 // before reading the elements, so a damaged file could ask for gigabytes.
-// Before Assimp sees a file it is checked: a size limit, in text files no
-// integer larger than the number of numbers in the file (no count can be
-// larger), and a memory limit on the import itself for the other variants.
+// Before Assimp sees a file it is checked: a size limit, compressed files
+// unpacked here within a limit, in text files no integer larger than the
+// number of numbers in the file (no count can be larger) and no face
+// naming a missing vertex, and a memory limit on the import itself, which
+// is all that guards the binary variant.
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <assimp/Importer.hpp>
 #include <cctype>
@@ -31,7 +34,7 @@ namespace {
 constexpr size_t kMaxFileBytes = 8u << 20;
 // What one import may allocate beyond what the process holds already.
 constexpr size_t kImportMemoryBytes = 1u << 30;
-// Compressed files: Assimp sets aside one 32786-byte block per block marker.
+// Compressed files: the largest unpacked block.
 constexpr size_t kMszipBlockBytes = 32786;
 constexpr size_t kMaxUnpackedBytes = 64u << 20;
 constexpr size_t kHeaderBytes = 16;
@@ -171,13 +174,40 @@ bool PrepareText(const std::vector<uint8_t>& data, std::string& out)
     return true;
 }
 
-bool CheckCompressed(const std::vector<uint8_t>& data)
+// Unpacks a compressed file into the plain variant of the same content
+// ("tzip" to "txt ", "bzip" to "bin "), at most kMaxUnpackedBytes. After
+// the header: the unpacked size, then blocks of {unpacked size, packed
+// size counting the "CK", "CK", raw deflate data}; each block's dictionary
+// is the block before.
+bool Unpack(const std::vector<uint8_t>& data, std::vector<uint8_t>& out)
 {
-    size_t blocks = 0;
-    for (size_t i = kHeaderBytes; i + 1 < data.size(); ++i) {
-        if (data[i] == 'C' && data[i + 1] == 'K') blocks += 1;
+    out.assign(data.begin(), data.begin() + kHeaderBytes);
+    memcpy(out.data() + 8, data[8] == 't' ? "txt " : "bin ", 4);
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+    std::vector<uint8_t> block(kMszipBlockBytes + 2);
+    size_t previous = 0;  // bytes of the last block, at the end of `out`
+    size_t pos = kHeaderBytes + 4;
+    bool good = pos < data.size();
+    while (good && pos + 6 <= data.size()) {
+        size_t packed = data[pos + 2] | static_cast<size_t>(data[pos + 3]) << 8;
+        good = packed >= 2 && data[pos + 4] == 'C' && data[pos + 5] == 'K' && pos + 4 + packed <= data.size();
+        if (!good) break;
+        inflateReset(&z);
+        if (previous > 0) inflateSetDictionary(&z, out.data() + out.size() - previous, static_cast<uInt>(previous));
+        z.next_in = const_cast<Bytef*>(data.data() + pos + 6);
+        z.avail_in = static_cast<uInt>(packed - 2);
+        z.next_out = block.data();
+        z.avail_out = static_cast<uInt>(block.size());
+        int result = inflate(&z, Z_SYNC_FLUSH);
+        size_t produced = block.size() - z.avail_out;
+        good = (result == Z_OK || result == Z_STREAM_END) && out.size() + produced <= kMaxUnpackedBytes;
+        out.insert(out.end(), block.begin(), block.begin() + static_cast<long>(produced));
+        previous = produced;
+        pos += 4 + packed;
     }
-    return blocks * kMszipBlockBytes <= kMaxUnpackedBytes;
+    inflateEnd(&z);
+    return good && out.size() > kHeaderBytes;
 }
 
 // Bytes of private writable memory the process holds (VmData), or 0.
@@ -323,11 +353,16 @@ bool KitLoadXFile(ModelObject& model, const std::string& path)
         return false;
     }
     XFormat format = ReadFormat(data);
+    bool acceptable = data.size() <= kMaxFileBytes && format != XFormat::Unknown;
+    if (acceptable && format == XFormat::Compressed) {
+        std::vector<uint8_t> unpacked;
+        acceptable = Unpack(data, unpacked);
+        data = std::move(unpacked);
+        format = ReadFormat(data);
+    }
     std::string text;
-    bool acceptable = data.size() <= kMaxFileBytes;
     if (acceptable && format == XFormat::Text) acceptable = PrepareText(data, text);
-    if (acceptable && format == XFormat::Compressed) acceptable = CheckCompressed(data);
-    if (!acceptable || format == XFormat::Unknown) {
+    if (!acceptable) {
         KitLog("Error unusable model file %s", path.c_str());
         return false;
     }

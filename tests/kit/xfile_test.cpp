@@ -2,6 +2,7 @@
 // materials and texture names, and turns any bad file into an empty model.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <string>
@@ -113,6 +114,90 @@ std::vector<uint8_t> Png(int width, int height, uint32_t argb)
     return out;
 }
 
+// Binary .x tokens: names, brace pairs, integer and float lists.
+class BinaryX {
+public:
+    BinaryX() { Append("xof 0303bin 0032"); }
+    BinaryX& Name(const std::string& name)
+    {
+        Word(1);
+        Dword(static_cast<uint32_t>(name.size()));
+        Append(name);
+        return *this;
+    }
+    BinaryX& Open()
+    {
+        Word(0x0A);
+        return *this;
+    }
+    BinaryX& Close()
+    {
+        Word(0x0B);
+        return *this;
+    }
+    BinaryX& Ints(const std::vector<uint32_t>& values)
+    {
+        Word(6);
+        Dword(static_cast<uint32_t>(values.size()));
+        for (uint32_t v : values) Dword(v);
+        return *this;
+    }
+    BinaryX& Floats(const std::vector<float>& values)
+    {
+        Word(7);
+        Dword(static_cast<uint32_t>(values.size()));
+        for (float v : values) {
+            uint32_t bits;
+            memcpy(&bits, &v, 4);
+            Dword(bits);
+        }
+        return *this;
+    }
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    void Append(const std::string& text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+    void Word(uint16_t v)
+    {
+        bytes_.push_back(static_cast<uint8_t>(v));
+        bytes_.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    void Dword(uint32_t v)
+    {
+        Word(static_cast<uint16_t>(v));
+        Word(static_cast<uint16_t>(v >> 16));
+    }
+    std::vector<uint8_t> bytes_;
+};
+
+// The compressed variant of a text file: after the header, the unpacked
+// size, then one MSZIP block (unpacked size, packed size, "CK", raw
+// deflate data).
+std::vector<uint8_t> Compressed(const std::string& text)
+{
+    std::string body = text.substr(16);
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> packed(deflateBound(&z, body.size()));
+    z.next_in = reinterpret_cast<Bytef*>(body.data());
+    z.avail_in = static_cast<uInt>(body.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    deflate(&z, Z_FINISH);
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    std::string out = "xof 0303tzip0032";
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    put(static_cast<uint32_t>(text.size()), 4);
+    put(static_cast<uint32_t>(body.size()), 2);
+    put(static_cast<uint32_t>(packed.size() + 2), 2);
+    out += "CK";
+    out.append(packed.begin(), packed.end());
+    return std::vector<uint8_t>(out.begin(), out.end());
+}
+
 std::vector<std::string> LoaderRequests;
 
 const char* ArchiveLoader(KitImage& image, const char* archive, const char* entry, KitProgressCallback)
@@ -207,6 +292,36 @@ TEST(XFile, TextureNamesFallBackToTheArchive)
     EXPECT_EQ(Kit().textures.Count(), 1u);  // the failed first try is not kept
 }
 
+TEST(XFile, BinaryAndCompressedFilesLoadToo)
+{
+    HeadlessKit kit;
+    // One quad facing -z with a blue material, under no frame.
+    BinaryX file;
+    file.Name("Mesh").Name("Quad").Open();
+    file.Ints({4}).Floats({0, 0, 2, 0, 1, 2, 1, 1, 2, 1, 0, 2});
+    file.Ints({1, 4, 0, 1, 2, 3});
+    file.Name("MeshMaterialList").Open().Ints({1, 1, 0});
+    file.Name("Material").Open().Floats({0, 0, 1, 1, 4, 0, 0, 0, 0, 0, 0}).Close();
+    file.Close().Close();
+    kit.Folder().Write("blue.x", file.Bytes());
+    KitModel model = CreateModelFromX("blue.x", nullptr);
+    KitModelRender render = RenderOnce(kit, model);
+    ASSERT_EQ(render.meshes.size(), 1u);
+    EXPECT_EQ(render.meshes[0].vertices, 4);
+    EXPECT_EQ(render.meshes[0].faces, 2);
+    EXPECT_FLOAT_EQ(render.meshes[0].b, 1.0f);
+    EXPECT_FLOAT_EQ(render.meshes[0].r, 0.0f);
+    const KitMeshData& mesh = Kit().models.Find(model.id)->meshes[0].data;
+    for (const KitMeshVertex& v : mesh.vertices) EXPECT_FLOAT_EQ(v.z, 2.0f);
+
+    // The compressed text variant reads as the plain one.
+    kit.Folder().Write("packed.x", Compressed(kTwoQuads));
+    KitModelRender packed = RenderOnce(kit, CreateModelFromX("packed.x", nullptr));
+    ASSERT_EQ(packed.meshes.size(), 2u);
+    EXPECT_EQ(packed.meshes[0].vertices + packed.meshes[1].vertices, 8);
+    EXPECT_FLOAT_EQ(packed.meshes[1].a, 0.5f);
+}
+
 TEST(XFile, BadFilesGiveAnEmptyModel)
 {
     std::string text = kTwoQuads;
@@ -215,6 +330,8 @@ TEST(XFile, BadFilesGiveAnEmptyModel)
         out.replace(out.find(from), strlen(from), to);
         return out;
     };
+    std::vector<uint8_t> packed = Compressed(text);
+    std::vector<uint8_t> badPacked = Compressed(replaced("4;4,5,6,7;;", "4;4,5,6,8;;"));
     std::string garbage = "xof 0303bin 0032";
     for (int i = 0; i < 200; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
     struct Case {
@@ -235,6 +352,8 @@ TEST(XFile, BadFilesGiveAnEmptyModel)
         {"normal index out of range", replaced("4;1,1,1,1;;", "4;1,1,1,2;;")},
         {"binary garbage", garbage},
         {"compressed garbage", "xof 0303tzip0032" + std::string(100, 'C') + "KCKCK"},
+        {"compressed, cut off", std::string(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2))},
+        {"compressed, bad face inside", std::string(badPacked.begin(), badPacked.end())},
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
