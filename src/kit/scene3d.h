@@ -12,6 +12,15 @@
 
 #include "kit/types.h"
 
+// Light types of SetLightType and fog types of SetFogType.
+enum : uint32_t {
+    KIT_LIGHT_DEFAULT = 0,      // lit by the four directional lights and the ambient level
+    KIT_LIGHT_WHITE = 0x100,    // plain white: lights ignored
+    KIT_LIGHT_VERTEX = 0x200,   // vertex colour: lights ignored
+    KIT_FOG_NONE = 0x10000000,  // never fogged
+    KIT_FOG_LINEAR = 0x20000000,
+};
+
 // Cameras. Per frame: ResetOrientation, LookAt, rotations, UpdateView, Apply.
 KitCamera CreateCamera();
 // Vertical field of view in degrees, near and far view depth; aspect 0 is

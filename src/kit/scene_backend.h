@@ -11,19 +11,11 @@
 #include <vector>
 
 #include "kit/graphics.h"
+#include "kit/scene3d.h"
 #include "kit/scene_math.h"
 #include "kit/types.h"
 
 class BackendTexture;
-
-// Light types of SetLightType and fog types of SetFogType.
-enum : uint32_t {
-    KIT_LIGHT_DEFAULT = 0,      // lit by the four directional lights and the ambient level
-    KIT_LIGHT_WHITE = 0x100,    // plain white: lights ignored
-    KIT_LIGHT_VERTEX = 0x200,   // vertex colour: lights ignored
-    KIT_FOG_NONE = 0x10000000,  // never fogged
-    KIT_FOG_LINEAR = 0x20000000,
-};
 
 enum class KitModelKind { None, PlaneXZ, PlaneXY, Sphere, Cube, Billboard, HeightField, XFile };
 
