@@ -4,6 +4,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cstddef>
+#include <cstdio>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,6 +204,35 @@ std::vector<uint8_t> Compressed(const std::string& text)
     return std::vector<uint8_t>(out.begin(), out.end());
 }
 
+std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < width; ++x) row.insert(row.end(), {r, g, b});
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    free(buffer);
+    return out;
+}
+
 std::vector<std::string> LoaderRequests;
 
 const char* ArchiveLoader(KitImage& image, const char* archive, const char* entry, KitProgressCallback)
@@ -272,6 +307,35 @@ TEST(XFile, TextFileLoadsMeshesMaterialsAndTextures)
     const KitMeshVertex& c = first.vertices[first.indices[2]];
     double crossZ = static_cast<double>(b.x - a.x) * (c.y - a.y) - static_cast<double>(b.y - a.y) * (c.x - a.x);
     EXPECT_LT(crossZ, 0.0);
+}
+
+TEST(XFile, MaterialImagesArePngOrJpegFiles)
+{
+    std::vector<uint8_t> jpeg = Jpeg(8, 4, 200, 100, 50);
+    std::vector<uint8_t> png = Png(4, 2, 0xFF102030);
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> image;
+        bool loaded;
+        int32_t width;
+    };
+    const Case cases[] = {
+        {"jpeg", jpeg, true, 8},
+        {"png", png, true, 4},
+        {"cut-off jpeg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 40), false, 0},
+        {"cut-off png", std::vector<uint8_t>(png.begin(), png.begin() + 30), false, 0},
+        {"neither", std::vector<uint8_t>(100, 7), false, 0},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        kit.Folder().Write("gf/ufo.x", Bytes(kTwoQuads));
+        kit.Folder().Write("gf/skin.png", c.image);
+        KitModelRender render = RenderOnce(kit, CreateModelFromX("gf\\ufo.x", nullptr));
+        ASSERT_EQ(render.meshes.size(), 2u) << c.label;
+        EXPECT_EQ(render.meshes[1].textureLoaded, c.loaded) << c.label;
+        ModelObject* model = Kit().models.Find(render.model);
+        EXPECT_EQ(GetTextureWidth(model->materials[1].texture), c.width) << c.label;
+    }
 }
 
 TEST(XFile, TextureNamesFallBackToTheArchive)
