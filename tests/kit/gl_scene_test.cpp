@@ -203,10 +203,8 @@ TEST_F(GlScene, LinearFogInViewDepth)
         uint32_t expected;
     };
     const Case cases[] = {
-        {"before the start", 50, KIT_FOG_LINEAR, true, WHITE},
-        {"half way", 200, KIT_FOG_LINEAR, true, 0xFF8080FFu},
-        {"past the end", 400, KIT_FOG_LINEAR, true, BLUE},
-        {"unfogged model", 200, KIT_FOG_NONE, true, WHITE},
+        {"before the start", 50, KIT_FOG_LINEAR, true, WHITE},   {"half way", 200, KIT_FOG_LINEAR, true, 0xFF8080FFu},
+        {"past the end", 400, KIT_FOG_LINEAR, true, BLUE},       {"unfogged model", 200, KIT_FOG_NONE, true, WHITE},
         {"fog switched off", 200, KIT_FOG_LINEAR, false, WHITE},
     };
     for (const Case& c : cases) {

@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "kit/gl/gl_internal.h"
-#include "kit/log.h"
 
 namespace {
 
@@ -164,10 +164,7 @@ public:
         if (white_) glDeleteTextures(1, &white_);
     }
 
-    std::unique_ptr<BackendMesh> CreateMesh(const KitMeshData& data) override
-    {
-        return std::make_unique<GlMesh>(data);
-    }
+    std::unique_ptr<BackendMesh> CreateMesh(const KitMeshData& data) override { return std::make_unique<GlMesh>(data); }
 
     void Render(const KitModelRender& render) override
     {
