@@ -12,6 +12,7 @@
 
 #include "kit/gl/gl_backend.h"
 #include "kit/gl/gl_keys.h"
+#include "kit/gl/sdl_audio.h"
 #include "kit/log.h"
 
 namespace {
@@ -36,6 +37,7 @@ KitBackends CreateGlBackends()
 {
     KitBackends backends;
     backends.video = std::make_unique<GlVideo>();
+    backends.audio = CreateSdlAudioBackend();
     return backends;
 }
 
