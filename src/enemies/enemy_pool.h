@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "stage/game_state.h"
+
 constexpr int32_t ENEMY_COUNT = 200;
 constexpr int32_t TEMPLATE_BASE = 200;     // record index of template 0
 constexpr int32_t TEMPLATE_COUNT = 100;    // templates 0..99
@@ -21,7 +23,6 @@ constexpr int32_t TIMELINE_COUNT = 200;    // timeline records 0..199
 constexpr int32_t STAGE_RECORD_COUNT = 300;
 constexpr int32_t STAGE_STEP_COUNT = 20;
 constexpr int32_t ENEMY_PART_COUNT = 10;
-constexpr int32_t STAGE_COUNT = 7;
 constexpr int32_t STAGE_RECORD_SIZE = 1784;
 constexpr int32_t STAGE_BLOCK_SIZE = STAGE_RECORD_SIZE * STAGE_RECORD_COUNT;  // 535200
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int STAGE_COUNT = 7;
+#include "stage/game_state.h"
+
 constexpr uint32_t REPLAY_VERSION = 1001;
 
 struct ReplayWeapons {

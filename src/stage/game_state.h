@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+// Stages 1..7 are StageIndex 0..6.
+constexpr int32_t STAGE_COUNT = 7;
+
 enum GameModeValue : int32_t {
     MODE_ARCADE = 0,  // values 0..9 are live play
     MODE_PRACTICE = 1,
