@@ -29,6 +29,13 @@ int32_t TruncateToInt(double value)
     return static_cast<int32_t>(t);
 }
 
+int32_t ClampToInt(int64_t value)
+{
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
 }  // namespace
 
 const BodyDef* GetEnemyBody(const EnemySlot& slot)
@@ -68,7 +75,8 @@ void SampleMotion(int32_t motion, int32_t part, int32_t t, float xy[2], double& 
         int32_t k0 = m.keyTime[k];
         int32_t k1 = m.keyTime[k + 1];
         if (!(k0 <= t && t < k1)) continue;
-        float u = static_cast<float>(static_cast<double>(t - k0) / static_cast<double>(k1 - k0));
+        // In double: key times far apart must not overflow.
+        float u = static_cast<float>((static_cast<double>(t) - k0) / (static_cast<double>(k1) - k0));
         xy[0] = static_cast<float>(m.keyX[k][part] + u * (static_cast<double>(m.keyX[k + 1][part]) - m.keyX[k][part]));
         xy[1] = static_cast<float>(m.keyY[k][part] + u * (static_cast<double>(m.keyY[k + 1][part]) - m.keyY[k][part]));
         double d = static_cast<double>(m.keyAngle[k + 1][part]) - m.keyAngle[k][part];
@@ -82,10 +90,11 @@ void SampleMotion(int32_t motion, int32_t part, int32_t t, float xy[2], double& 
     }
     // Key times that leave t outside every segment: hold the latest key at
     // or before t (key 0 when there is none).
-    int hold = 0;
-    for (int k = 1; k < MOTION_KEY_COUNT; ++k) {
-        if (m.keyTime[k] <= t && m.keyTime[k] > m.keyTime[hold]) hold = k;
+    int hold = -1;
+    for (int k = 0; k < MOTION_KEY_COUNT; ++k) {
+        if (m.keyTime[k] <= t && (hold < 0 || m.keyTime[k] > m.keyTime[hold])) hold = k;
     }
+    if (hold < 0) hold = 0;
     xy[0] = m.keyX[hold][part];
     xy[1] = m.keyY[hold][part];
     angle = m.keyAngle[hold][part];
@@ -168,8 +177,10 @@ void DrawEnemy(EnemySlot& slot)
         if (sprite->framePeriod > 0 && sprite->frameCount > 0) {
             cell = (slot.frame / sprite->framePeriod) % sprite->frameCount;
         }
-        int32_t left = sprite->srcLeft + cell * sprite->width;
-        KitRect src{left, sprite->srcTop, left + sprite->width, sprite->srcTop + sprite->height};
+        // Formed in 64 bits: table values far out must not overflow.
+        int64_t left = sprite->srcLeft + int64_t{cell} * sprite->width;
+        KitRect src{ClampToInt(left), sprite->srcTop, ClampToInt(left + sprite->width),
+                    ClampToInt(int64_t{sprite->srcTop} + sprite->height)};
 
         WrapAngle(slot.partAngle[p]);
         // A part placed at no finite point is not drawn: its rectangle

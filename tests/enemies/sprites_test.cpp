@@ -153,6 +153,10 @@ TEST_F(Skeleton, TimeOutsideEveryKeySegmentHoldsTheLastKey)
     EXPECT_EQ(xy[0], 8.0f);
     SampleMotion(6, 0, -3, xy, angle);
     EXPECT_EQ(xy[0], 0.0f);
+    m.keyTime[0] = 50;  // key 0 after t: the latest key before it
+    m.keyX[0][0] = 5;
+    SampleMotion(6, 0, 45, xy, angle);
+    EXPECT_EQ(xy[0], 8.0f);
 }
 
 // The draw records of the enemy sheet for one DrawEnemy.
