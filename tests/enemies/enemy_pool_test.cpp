@@ -413,3 +413,57 @@ TEST_F(Removal, ClearFreesSilently)
 }
 
 }  // namespace
+
+namespace {
+
+// The generator's state after `draws` RandomFloat draws from `state`.
+uint32_t StateAfterDraws(uint32_t state, int draws)
+{
+    for (int i = 0; i < draws; ++i) state = state * 214013u + 2531011u;
+    return state;
+}
+
+TEST_F(Removal, DeathDrawsTwoNumbersPerExplosion)
+{
+    struct Case {
+        int32_t kind;
+        int draws;
+    } cases[] = {{3, 6},   {1, 2},   {99, 198}, {0, 0},   {-7, 0},  {INT32_MIN, 0},
+                 {100, 0}, {101, 0}, {102, 0},  {103, 0}, {104, 0}, {105, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        stg = StgWriter(1);
+        BodyDefs[TEST_BODY_PLAIN].destructionKind = c.kind;
+        Object(0, 0);
+        Object(1, 0);
+        Load();
+        UpdateSpawnTimeline();
+        RandomSeed(1234);
+        DestroyEnemy(1);
+        EXPECT_EQ(RandomState(), StateAfterDraws(1234, c.draws)) << c.kind;
+        EXPECT_EQ(Enemies[1].state, ENEMY_STATE_FREE);
+        EXPECT_EQ(Enemies[0].state, ENEMY_STATE_ACTIVE);
+    }
+    // Slots outside the pool are ignored.
+    DestroyEnemy(-1);
+    DestroyEnemy(ENEMY_COUNT);
+}
+
+TEST_F(Removal, DestroyAllTakesEveryLiveSlotInOrder)
+{
+    Object(0, 0);
+    Object(1, 0);
+    Object(2, 0);
+    Set(2, "body[0]", 0);  // body 0 left at kind 0: no explosion
+    Load();
+    UpdateSpawnTimeline();
+    Enemies[1].state = 2;  // drawn but not live: left alone
+    RandomSeed(5);
+    DestroyAllEnemies();
+    EXPECT_EQ(RandomState(), StateAfterDraws(5, 6));
+    EXPECT_EQ(Enemies[0].state, ENEMY_STATE_FREE);
+    EXPECT_EQ(Enemies[1].state, 2);
+    EXPECT_EQ(Enemies[2].state, ENEMY_STATE_FREE);
+}
+
+}  // namespace
