@@ -7,20 +7,42 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "shell/config.h"
+#include "shell/fade.h"
 #include "shell/input.h"
+#include "shell/lag.h"
+#include "shell/records.h"
+#include "shell/settings.h"
 
 uint32_t CurrentScene = SCENE_LOGO;
 uint8_t SceneInitFlag = 1;
 KitSurface DepthSurface;
 int32_t ScreenshotCounter = 0;
 
+namespace {
+
+// The kit's textures and surfaces take their pixels from the LAG reader.
+const char* LoadKitImage(KitImage& image, const char* archive, const char* entry, KitProgressCallback callback)
+{
+    LagImage picture;
+    const char* error = LoadImageFromLag(picture, archive, entry, callback);
+    if (error) return error;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.pixels = std::move(picture.pixels);
+    return nullptr;
+}
+
+}  // namespace
+
 KitGameHooks GameHooks()
 {
     KitGameHooks hooks;
     hooks.setBootOptions = SetBootOptions;
     hooks.gameMain = GameMain;
+    hooks.loadImage = LoadKitImage;
     return hooks;
 }
 
@@ -40,6 +62,7 @@ void SetBootOptions()
 void GameMain()
 {
     InitGame();
+    LoadFadeTexture();
     while (FramePump()) RunCurrentScene();
 }
 
@@ -55,6 +78,8 @@ void InitGame()
     KitCreateDirectory(folder + "\\replay");
     KitCreateDirectory(folder + "\\screen");
 
+    LoadRecords();
+
     // The record holds zeros at start-up; a short config.dat fills only
     // what it holds.
     ConfigRecord = ConfigRecordData{};
@@ -64,6 +89,8 @@ void InitGame()
         SetPrefer32BitDisplay();
         SetPrefer32BitTextures();
     }
+
+    LoadSystemRecord();
 
     DepthSurface = CreateDepthBuffer(640, 480, nullptr);
     SetAsDepthBuffer(DepthSurface);

@@ -16,3 +16,13 @@ int32_t MaxCombo = 0;
 int32_t StageFrame = 0;
 
 std::vector<uint32_t> StageInputLog;
+
+GameStateData GameState;
+
+int32_t StageClock = 0;
+uint8_t StageClockRunning = 0;
+int32_t KillCount = 0;
+uint8_t SlowMotion = 0;
+int32_t SlowMotionCounter = 0;
+PauseStateData PauseState;
+uint8_t StageUpdateRan = 0;

@@ -1,0 +1,3 @@
+#include "rivals/actor_pool.h"
+
+ActorSlot Actors[ACTOR_COUNT];

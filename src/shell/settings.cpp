@@ -1,0 +1,173 @@
+// system.dat and the weapon index tables.
+#include "shell/settings.h"
+
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "kit/kit.h"
+
+SystemRecordData SystemRecord;
+
+const WeaponIndexDef WeaponIndexDefs[WEAPON_INDEX_COUNT] = {
+    /* 0 */ {0, nullptr},
+    /* 1 */ {3, "beamrifle"},
+    /* 2 */ {16, "handgun"},  // its state has no routine: never choosable
+    /* 3 */ {6, "bazzoka"},
+    /* 4 */ {13, "barukan"},
+    /* 5 */ {23, "beambazzoka"},
+    /* 6 */ {20, "spread"},
+    /* 7 */ {25, "super"},
+    /* 8 */ {18, "highmat"},
+    /* 9 */ {28, "bit"},
+    /* 10 */ {33, "flame"},
+    /* 11 */ {31, "trap"},
+    /* 12 */ {8, "sword"},
+    /* 13 */ {0, nullptr},
+    /* 14 */ {0, nullptr},
+    /* 15 */ {35, "blade"},
+};
+static_assert(std::size(WeaponIndexDefs) == WEAPON_INDEX_COUNT);
+
+namespace {
+
+constexpr int32_t DEFAULT_WEAPON_A = 3;
+constexpr int32_t DEFAULT_WEAPON_B = 6;
+constexpr int32_t DEFAULT_OPTION = 0;
+constexpr int32_t DEFAULT_DIFFICULTY = 1;
+
+void PutI32(uint8_t* at, int32_t value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int32_t GetI32(const uint8_t* at)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                                static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
+}
+
+// The player's action states that have a weapon routine.
+bool IsWeaponRoutineState(int32_t state)
+{
+    return (state >= 3 && state <= 14) || (state >= 18 && state <= 29) || (state >= 31 && state <= 36);
+}
+
+// A weapon as stored in the record: the state of a choosable weapon.
+bool IsChoosableWeaponState(int32_t state)
+{
+    return IsWeaponChoosable(GetWeaponIndex(state));
+}
+
+}  // namespace
+
+SystemRecordData DefaultSystemRecord()
+{
+    SystemRecordData record{};
+    record.weaponA = DEFAULT_WEAPON_A;
+    record.weaponB = DEFAULT_WEAPON_B;
+    record.option = DEFAULT_OPTION;
+    for (int index : {1, 3, 4, 7, 8, 9, 10, 12, 15}) record.weaponAvailable[index] = 1;
+    for (uint8_t& available : record.optionAvailable) available = 1;
+    record.difficulty = DEFAULT_DIFFICULTY;
+    record.resultsCount = 0;
+    return record;
+}
+
+void EncodeSystemRecord(const SystemRecordData& record, uint8_t out[SYSTEM_FILE_SIZE])
+{
+    PutI32(out + 0x00, record.weaponA);
+    PutI32(out + 0x04, record.weaponB);
+    PutI32(out + 0x08, record.option);
+    PutI32(out + 0x0C, record.unused0C);
+    for (int i = 0; i < 3; ++i) PutI32(out + 0x10 + 4 * i, record.progress[i]);
+    memcpy(out + 0x1C, record.weaponAvailable, WEAPON_AVAILABLE_COUNT);
+    memcpy(out + 0x3A, record.optionAvailable, OPTION_COUNT);
+    memcpy(out + 0x3E, record.padding, 2);
+    PutI32(out + 0x40, record.difficulty);
+    PutI32(out + 0x44, record.unused44);
+    PutI32(out + 0x48, record.resultsCount);
+}
+
+void DecodeSystemRecord(const uint8_t* bytes, size_t size, SystemRecordData& record)
+{
+    uint8_t image[SYSTEM_FILE_SIZE];
+    EncodeSystemRecord(record, image);
+    memcpy(image, bytes, size < sizeof image ? size : sizeof image);
+    record.weaponA = GetI32(image + 0x00);
+    record.weaponB = GetI32(image + 0x04);
+    record.option = GetI32(image + 0x08);
+    record.unused0C = GetI32(image + 0x0C);
+    for (int i = 0; i < 3; ++i) record.progress[i] = GetI32(image + 0x10 + 4 * i);
+    memcpy(record.weaponAvailable, image + 0x1C, WEAPON_AVAILABLE_COUNT);
+    memcpy(record.optionAvailable, image + 0x3A, OPTION_COUNT);
+    memcpy(record.padding, image + 0x3E, 2);
+    record.difficulty = GetI32(image + 0x40);
+    record.unused44 = GetI32(image + 0x44);
+    record.resultsCount = GetI32(image + 0x48);
+}
+
+void LoadSystemRecord()
+{
+    std::vector<uint8_t> bytes;
+    if (!KitReadFile("system.dat", bytes)) {
+        SystemRecord = DefaultSystemRecord();
+        return;
+    }
+    SystemRecord = SystemRecordData{};
+    DecodeSystemRecord(bytes.data(), bytes.size(), SystemRecord);
+    // The weapons become the player's action states and the option and
+    // difficulty index tables: values no choice could have made fall back.
+    if (!IsChoosableWeaponState(SystemRecord.weaponA)) SystemRecord.weaponA = DEFAULT_WEAPON_A;
+    if (!IsChoosableWeaponState(SystemRecord.weaponB)) SystemRecord.weaponB = DEFAULT_WEAPON_B;
+    if (SystemRecord.option < 0 || SystemRecord.option >= OPTION_COUNT) SystemRecord.option = DEFAULT_OPTION;
+    if (SystemRecord.difficulty < 0 || SystemRecord.difficulty > 2) SystemRecord.difficulty = DEFAULT_DIFFICULTY;
+}
+
+void SaveSystemRecord()
+{
+    uint8_t image[SYSTEM_FILE_SIZE];
+    EncodeSystemRecord(SystemRecord, image);
+    KitSaveFile("system.dat", image, sizeof image);
+}
+
+int32_t GetWeaponState(int32_t weaponIndex)
+{
+    if (weaponIndex < 0 || weaponIndex >= WEAPON_INDEX_COUNT) return 0;
+    return WeaponIndexDefs[weaponIndex].state;
+}
+
+int32_t GetWeaponIndex(int32_t state)
+{
+    if (state == 0) return 0;
+    for (int32_t i = 0; i < WEAPON_INDEX_COUNT; ++i) {
+        if (WeaponIndexDefs[i].state == state) return i;
+    }
+    return 0;
+}
+
+bool IsWeaponChoosable(int32_t weaponIndex)
+{
+    return IsWeaponRoutineState(GetWeaponState(weaponIndex));
+}
+
+void CycleWeaponChoice(int32_t side, int32_t direction)
+{
+    int32_t& weapon = side == 0 ? SystemRecord.weaponA : SystemRecord.weaponB;
+    int32_t other = GetWeaponIndex(side == 0 ? SystemRecord.weaponB : SystemRecord.weaponA);
+    int32_t i = GetWeaponIndex(weapon);
+    for (int step = 0; step < WEAPON_AVAILABLE_COUNT; ++step) {
+        if (direction > 0) {
+            i = i + 1 == WEAPON_AVAILABLE_COUNT ? 0 : i + 1;
+        } else {
+            i = i == 0 ? WEAPON_AVAILABLE_COUNT - 1 : i - 1;
+        }
+        // An index whose state has no routine is never offered, whatever
+        // its availability byte says.
+        if (SystemRecord.weaponAvailable[i] == 1 && i != other && IsWeaponChoosable(i)) {
+            weapon = GetWeaponState(i);
+            return;
+        }
+    }
+}

@@ -1,0 +1,75 @@
+// system.dat: the player's last choices and unlocks, the raw 76-byte
+// little-endian image of the settings record (fields in file order, no
+// header, version or checksum), and the tables that translate a weapon's
+// menu index (WeaponIndex 1..15) to the player's action state that fires it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int SYSTEM_FILE_SIZE = 76;
+constexpr int WEAPON_AVAILABLE_COUNT = 30;
+constexpr int OPTION_COUNT = 4;
+constexpr int WEAPON_INDEX_COUNT = 16;  // rows 0..15 of the weapon tables
+
+struct SystemRecordData {
+    int32_t weaponA;                                  // 0x00: weapon of Z, as an action state
+    int32_t weaponB;                                  // 0x04: weapon of X, as an action state
+    int32_t option;                                   // 0x08: the run option 0..3
+    int32_t unused0C;                                 // 0x0C: written back unchanged
+    int32_t progress[3];                              // 0x10: by difficulty, written back unchanged
+    uint8_t weaponAvailable[WEAPON_AVAILABLE_COUNT];  // 0x1C: by WeaponIndex, 1 = may be chosen
+    uint8_t optionAvailable[OPTION_COUNT];            // 0x3A: by option, 1 = may be chosen
+    uint8_t padding[2];                               // 0x3E: written back unchanged
+    int32_t difficulty;                               // 0x40: last confirmed, 0 EASY .. 2 HARD
+    int32_t unused44;                                 // 0x44: written back unchanged
+    int32_t resultsCount;                             // 0x48: stage results of live runs so far
+};
+static_assert(sizeof(SystemRecordData) == SYSTEM_FILE_SIZE);
+static_assert(offsetof(SystemRecordData, weaponB) == 0x04);
+static_assert(offsetof(SystemRecordData, option) == 0x08);
+static_assert(offsetof(SystemRecordData, unused0C) == 0x0C);
+static_assert(offsetof(SystemRecordData, progress) == 0x10);
+static_assert(offsetof(SystemRecordData, weaponAvailable) == 0x1C);
+static_assert(offsetof(SystemRecordData, optionAvailable) == 0x3A);
+static_assert(offsetof(SystemRecordData, padding) == 0x3E);
+static_assert(offsetof(SystemRecordData, difficulty) == 0x40);
+static_assert(offsetof(SystemRecordData, unused44) == 0x44);
+static_assert(offsetof(SystemRecordData, resultsCount) == 0x48);
+
+extern SystemRecordData SystemRecord;
+
+// One row of the weapon table, by WeaponIndex.
+struct WeaponIndexDef {
+    int32_t state;        // the action state that fires it; 0 = no weapon
+    const char* picture;  // its picture entry in gf\weapon.dat, or none
+};
+extern const WeaponIndexDef WeaponIndexDefs[WEAPON_INDEX_COUNT];
+
+SystemRecordData DefaultSystemRecord();
+// The file image of a record, and back. Decoding writes only the bytes
+// given over the record's current image.
+void EncodeSystemRecord(const SystemRecordData& record, uint8_t out[SYSTEM_FILE_SIZE]);
+void DecodeSystemRecord(const uint8_t* bytes, size_t size, SystemRecordData& record);
+
+// Start-up: reads "system.dat" (a short file fills what it holds, the rest
+// stays zero), or sets the defaults when it does not open (nothing is
+// written then). A weapon that is not the state of a choosable weapon with
+// a routine, an option outside 0..3 and a difficulty outside 0..2 fall back
+// to their defaults.
+void LoadSystemRecord();
+// Writes "system.dat" whole; a failed write is skipped silently.
+void SaveSystemRecord();
+
+// WeaponIndex -> action state; 0 for an index that names no weapon.
+int32_t GetWeaponState(int32_t weaponIndex);
+// Action state -> WeaponIndex; 0 for a state that is no weapon's.
+int32_t GetWeaponIndex(int32_t state);
+// True for the indices whose weapon state has a routine: 1 and 3..12, 15.
+bool IsWeaponChoosable(int32_t weaponIndex);
+
+// Steps side 0 (weaponA) or side 1 (weaponB) to the next (direction > 0)
+// or previous index, wrapping over 0..29, that is available (byte exactly
+// 1), has a routine and differs from the other side's weapon. After 30
+// steps without one the weapon stays.
+void CycleWeaponChoice(int32_t side, int32_t direction);
