@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "kit/kit.h"
+#include "stage/game_state.h"
 
 SpriteDef SpriteDefs[SPRITE_DEF_COUNT];
 BodyDef BodyDefs[BODY_DEF_COUNT];
 MotionDef MotionDefs[MOTION_DEF_COUNT];
-
-KitTexture EnemySheet;
 
 namespace {
 
@@ -195,7 +194,8 @@ void DrawEnemy(EnemySlot& slot)
             dst.top = TruncateToInt(py + hh);
             dst.bottom = TruncateToInt(py - hh);
         }
-        DrawRotate(EnemySheet, dst, 0.0f, src, RadianToAngle(slot.partAngle[p]), 0xFFFFFFFF, 1);
+        DrawRotate(GameState.GameStateTextures.enemySheet, dst, 0.0f, src, RadianToAngle(slot.partAngle[p]), 0xFFFFFFFF,
+                   1);
     }
 }
 

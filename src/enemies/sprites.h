@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "enemies/enemy_pool.h"
-#include "kit/types.h"
 #include "shell/geometry.h"
 
 constexpr int32_t SPRITE_DEF_COUNT = 500;
@@ -61,9 +60,6 @@ struct MotionDef {
     float keyY[MOTION_KEY_COUNT][ENEMY_PART_COUNT];
 };
 
-// The stage's enemy sheet that DrawEnemy draws from.
-extern KitTexture EnemySheet;
-
 // Filled by InitEnemyTables at start-up; all zero until then.
 extern SpriteDef SpriteDefs[SPRITE_DEF_COUNT];
 extern BodyDef BodyDefs[BODY_DEF_COUNT];
@@ -91,7 +87,8 @@ void SampleMotion(int32_t motion, int32_t part, int32_t t, float xy[2], double& 
 void ComputePartTransform(int32_t body, int32_t motion, int32_t part, int32_t t, float xy[2], double& angle);
 // Places the parts of one object for its current step and frame.
 void PoseEnemy(EnemySlot& slot);
-// Draws the parts of one object from the stage's enemy sheet.
+// Draws the parts of one object from the enemy sheet of
+// GameState.GameStateTextures, whichever sheet is loaded at the moment.
 void DrawEnemy(EnemySlot& slot);
 // Makes an object from template `templateIndex` (record TEMPLATE_BASE +
 // templateIndex). Returns its slot, or -1 when every slot is busy or the

@@ -30,7 +30,7 @@ int32_t SmallOrWild(std::mt19937& random, int32_t range)
 
 TEST_F(GarbageData, RandomStageBlocksAndTablesStayInBounds)
 {
-    EnemySheet = CreateTexture("gf\\enemy.dat", "enemy", 1, nullptr);
+    GameState.GameStateTextures.enemySheet = CreateTexture("gf\\enemy.dat", "enemy", 1, nullptr);
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         std::mt19937 random(seed);
         FillRandom(StageTable, random);

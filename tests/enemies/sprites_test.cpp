@@ -169,7 +169,7 @@ std::vector<KitDrawRecord> DrawOnce(HeadlessKit& kit, EnemySlot& slot)
 
 TEST_F(SkeletonDraw, RectanglesCellsAndFlip)
 {
-    EnemySheet = CreateTexture("gf\\enemy.dat", "enemy", 1, nullptr);
+    GameState.GameStateTextures.enemySheet = CreateTexture("gf\\enemy.dat", "enemy", 1, nullptr);
     Set(0, "body[0]", 30).Set(0, "motion[0]", TEST_MOTION_STILL);
     Load();
     BodyDefs[30].sprite[0] = 40;
@@ -224,7 +224,7 @@ TEST_F(SkeletonDraw, RectanglesCellsAndFlip)
 
 TEST_F(SkeletonDraw, PartsInOrderAndWhatIsNotDrawn)
 {
-    EnemySheet = CreateTexture("gf\\enemy.dat", "enemy", 1, nullptr);
+    GameState.GameStateTextures.enemySheet = CreateTexture("gf\\enemy.dat", "enemy", 1, nullptr);
     MakeChain();
     EnemySlot slot = ChainSlot(*this, 0);
     PoseEnemy(slot);
