@@ -55,7 +55,7 @@ void DecodeConfigRecord(const uint8_t* bytes, size_t size, ConfigRecordData& rec
     // only the bytes it holds.
     uint8_t image[CONFIG_FILE_SIZE];
     EncodeConfigRecord(record, image);
-    memcpy(image, bytes, size < sizeof image ? size : sizeof image);
+    if (bytes && size > 0) memcpy(image, bytes, size < sizeof image ? size : sizeof image);
     auto u32 = [&](int at) {
         return static_cast<uint32_t>(image[at]) | static_cast<uint32_t>(image[at + 1]) << 8 |
                static_cast<uint32_t>(image[at + 2]) << 16 | static_cast<uint32_t>(image[at + 3]) << 24;

@@ -109,7 +109,7 @@ void WritePixel(int layout, uint8_t* at, const Channel channels[4])
 
 // The truncation of f * maxTarget, keeping the field's low bits. A value
 // that is not a number or does not fit 32 bits gives 0 (the low bits of the
-// "integer indefinite" the conversion yields on the original hardware).
+// "integer indefinite" an x86 conversion yields).
 uint32_t FloatToField(float f, uint32_t maxTarget)
 {
     double x = static_cast<double>(f) * maxTarget;

@@ -52,7 +52,7 @@ RecordImageData DefaultRecordImage()
 {
     RecordImageData record{};
     for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
-        for (int s = 0; s < RECORD_STAGE_COUNT; ++s) {
+        for (int s = 0; s < STAGE_COUNT; ++s) {
             record.bestGrade[d][s] = 5;
             record.best[d][s] = StageBest{1000, 5, 1, 1, 1};
         }
@@ -69,9 +69,9 @@ RecordImageData DefaultRecordImage()
 void EncodeRecordImage(const RecordImageData& record, uint8_t out[RECORD_FILE_SIZE])
 {
     for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
-        for (int s = 0; s < RECORD_STAGE_COUNT; ++s) {
-            PutI32(out + GRADE_OFFSET + 4 * (d * RECORD_STAGE_COUNT + s), record.bestGrade[d][s]);
-            uint8_t* best = out + BEST_OFFSET + BEST_SIZE * (d * RECORD_STAGE_COUNT + s);
+        for (int s = 0; s < STAGE_COUNT; ++s) {
+            PutI32(out + GRADE_OFFSET + 4 * (d * STAGE_COUNT + s), record.bestGrade[d][s]);
+            uint8_t* best = out + BEST_OFFSET + BEST_SIZE * (d * STAGE_COUNT + s);
             PutI32(best + 0, record.best[d][s].score);
             PutI32(best + 4, record.best[d][s].grade);
             PutI32(best + 8, record.best[d][s].weaponA);
@@ -90,11 +90,11 @@ void DecodeRecordImage(const uint8_t* bytes, size_t size, RecordImageData& recor
 {
     uint8_t image[RECORD_FILE_SIZE];
     EncodeRecordImage(record, image);
-    memcpy(image, bytes, size < sizeof image ? size : sizeof image);
+    if (size > 0) memcpy(image, bytes, size < sizeof image ? size : sizeof image);
     for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
-        for (int s = 0; s < RECORD_STAGE_COUNT; ++s) {
-            record.bestGrade[d][s] = GetI32(image + GRADE_OFFSET + 4 * (d * RECORD_STAGE_COUNT + s));
-            const uint8_t* best = image + BEST_OFFSET + BEST_SIZE * (d * RECORD_STAGE_COUNT + s);
+        for (int s = 0; s < STAGE_COUNT; ++s) {
+            record.bestGrade[d][s] = GetI32(image + GRADE_OFFSET + 4 * (d * STAGE_COUNT + s));
+            const uint8_t* best = image + BEST_OFFSET + BEST_SIZE * (d * STAGE_COUNT + s);
             record.best[d][s] =
                 StageBest{GetI32(best), GetI32(best + 4), GetI32(best + 8), GetI32(best + 12), GetI32(best + 16)};
         }

@@ -7,9 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "stage/game_state.h"
+
 constexpr int RECORD_FILE_SIZE = 1584;
 constexpr int DIFFICULTY_COUNT = 3;
-constexpr int RECORD_STAGE_COUNT = 7;
 constexpr int RANKING_ROWS = 10;
 constexpr int RANKING_SHOWN_ROWS = 5;
 constexpr int NAME_LENGTH = 8;
@@ -35,9 +36,9 @@ static_assert(offsetof(StageBest, weaponB) == 12);
 static_assert(offsetof(StageBest, option) == 16);
 
 struct RecordImageData {
-    int32_t bestGrade[DIFFICULTY_COUNT][RECORD_STAGE_COUNT];  // 0: 0 best to 5 worst
-    RankingRow ranking[DIFFICULTY_COUNT][RANKING_ROWS];       // 84: row 0 the highest
-    StageBest best[DIFFICULTY_COUNT][RECORD_STAGE_COUNT];     // 1164
+    int32_t bestGrade[DIFFICULTY_COUNT][STAGE_COUNT];    // 0: 0 best to 5 worst
+    RankingRow ranking[DIFFICULTY_COUNT][RANKING_ROWS];  // 84: row 0 the highest
+    StageBest best[DIFFICULTY_COUNT][STAGE_COUNT];       // 1164
 };
 static_assert(sizeof(RecordImageData) == RECORD_FILE_SIZE);
 static_assert(offsetof(RecordImageData, ranking) == 84);

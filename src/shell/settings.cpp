@@ -94,7 +94,7 @@ void DecodeSystemRecord(const uint8_t* bytes, size_t size, SystemRecordData& rec
 {
     uint8_t image[SYSTEM_FILE_SIZE];
     EncodeSystemRecord(record, image);
-    memcpy(image, bytes, size < sizeof image ? size : sizeof image);
+    if (size > 0) memcpy(image, bytes, size < sizeof image ? size : sizeof image);
     record.weaponA = GetI32(image + 0x00);
     record.weaponB = GetI32(image + 0x04);
     record.option = GetI32(image + 0x08);

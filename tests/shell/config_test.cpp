@@ -56,6 +56,16 @@ TEST(Config, ShortFileFillsOnlyWhatItHolds)
     EXPECT_EQ(game.Folder().Read("config.dat").size(), 6u);
 }
 
+TEST(Config, EmptyFileKeepsTheZeroRecord)
+{
+    HeadlessGame game;
+    game.WriteFile("config.dat", std::vector<uint8_t>{});
+    game.Run(1);
+    EXPECT_EQ(ConfigRecord.fullScreen, 0);
+    EXPECT_EQ(ConfigRecord.axisThreshold, 0u);
+    EXPECT_TRUE(game.Folder().Read("config.dat").empty());
+}
+
 TEST(Config, UnreadableFileIsNotOverwritten)
 {
     HeadlessGame game;

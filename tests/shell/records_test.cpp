@@ -86,6 +86,11 @@ TEST(RecordFile, FileIsReadAsItStandsAndAShortOneLeavesZeros)
     EXPECT_EQ(RecordImage.bestGrade[0][1], 3);
     EXPECT_EQ(RecordImage.ranking[1][0].score, 0);
     EXPECT_EQ(RecordImage.best[0][0].score, 0);
+
+    kit.Folder().Write("record.dat", std::vector<uint8_t>{});
+    LoadRecords();
+    EXPECT_EQ(RecordImage.bestGrade[0][0], 0);
+    EXPECT_EQ(RecordImage.ranking[0][0].score, 0);
 }
 
 TEST(Rankings, FindRankingPositionOnTheDefaultTable)

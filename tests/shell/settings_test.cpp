@@ -73,6 +73,14 @@ TEST(SystemRecordFile, ShortFileFillsWhatItHoldsAndTheRestStaysZero)
     EXPECT_EQ(SystemRecord.difficulty, 0);
     for (uint8_t available : SystemRecord.weaponAvailable) EXPECT_EQ(available, 0);
     for (uint8_t available : SystemRecord.optionAvailable) EXPECT_EQ(available, 0);
+
+    // An empty file: all zero, and the zero weapons fall back.
+    kit.Folder().Write("system.dat", std::vector<uint8_t>{});
+    LoadSystemRecord();
+    EXPECT_EQ(SystemRecord.weaponA, 3);
+    EXPECT_EQ(SystemRecord.weaponB, 6);
+    EXPECT_EQ(SystemRecord.difficulty, 0);
+    EXPECT_EQ(SystemRecord.weaponAvailable[1], 0);
 }
 
 TEST(SystemRecordFile, ValuesNoChoiceCouldMakeFallBackToTheDefaults)
