@@ -89,7 +89,7 @@ struct KitDrawRecord {
     bool smooth = false;     // Text
     bool toTexture = false;  // Text drawn into a texture backup
     // Resources for the renderer; valid only during Submit.
-    BackendTexture* texture = nullptr;
+    BackendTexture* texture = nullptr;  // Draw: the texture; Blit: the surface picture
     const KitImage* surface = nullptr;
     BackendFont* font = nullptr;
     KitImage* targetImage = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/audio_backend.h"
 #include "kit/context.h"
 #include "kit/log.h"
 
@@ -43,6 +44,11 @@ int AcquireInstanceLock(const std::string& folder, const std::string& name)
 
 }  // namespace
 
+KitBackends::KitBackends() = default;
+KitBackends::KitBackends(KitBackends&&) noexcept = default;
+KitBackends& KitBackends::operator=(KitBackends&&) noexcept = default;
+KitBackends::~KitBackends() = default;
+
 int KitMain(const std::string& programFolder, KitBackends backends, const KitGameHooks& hooks)
 {
     KitContext& kit = Kit();
@@ -51,6 +57,7 @@ int KitMain(const std::string& programFolder, KitBackends backends, const KitGam
     kit.programFolder = realpath(programFolder.c_str(), resolved) ? resolved : programFolder;
     if (chdir(kit.programFolder.c_str()) != 0) KitLog("cannot enter %s", kit.programFolder.c_str());
     kit.video = std::move(backends.video);
+    KitAudioAttach(std::move(backends.audio));
     kit.imageLoader = hooks.loadImage;
 
     if (hooks.setBootOptions) hooks.setBootOptions();
@@ -58,6 +65,7 @@ int KitMain(const std::string& programFolder, KitBackends backends, const KitGam
     int lock = AcquireInstanceLock(kit.video->LockFolder(), kit.options.applicationName);
     if (lock < 0) {
         ShowMessageBox("2重起動は出来ません", "Error");
+        KitAudioDetach();
         kit.video.reset();
         return 1;
     }
@@ -70,9 +78,11 @@ int KitMain(const std::string& programFolder, KitBackends backends, const KitGam
         kit.running = true;
         if (hooks.gameMain) hooks.gameMain();
         KitReleaseAllObjects();
+        KitAudioDetach();  // before the window and its SDL go
         kit.video->Close();
         kit.running = false;
     }
+    KitAudioDetach();  // the window never opened
     kit.video.reset();
     if (lock != INT_MAX) close(lock);
     return result;
@@ -87,6 +97,7 @@ void KitAttach(const std::string& programFolder, KitBackends backends)
     kit.programFolder = realpath(programFolder.c_str(), resolved) ? resolved : programFolder;
     if (chdir(kit.programFolder.c_str()) != 0) KitLog("cannot enter %s", kit.programFolder.c_str());
     kit.video = std::move(backends.video);
+    KitAudioAttach(std::move(backends.audio));
     if (kit.video) kit.video->Open(kit.options);
     kit.running = true;
 }
@@ -96,6 +107,7 @@ void KitDetach()
     KitContext& kit = Kit();
     if (!kit.running) return;
     KitReleaseAllObjects();
+    KitAudioDetach();
     if (kit.video) kit.video->Close();
     kit.video.reset();
     kit.running = false;

@@ -7,6 +7,7 @@
 
 #include "kit/types.h"
 
+class AudioBackend;
 class VideoBackend;
 
 // What the game hands to the kit's process entry.
@@ -18,9 +19,17 @@ struct KitGameHooks {
                              KitProgressCallback callback) = nullptr;
 };
 
-// The back ends chosen at start; the kit owns them from KitMain on.
+// The back ends chosen at start; the kit owns them from KitMain on. The
+// special members live in boot.cpp, where the back-end classes are known,
+// so any file may hold one.
 struct KitBackends {
+    KitBackends();
+    KitBackends(KitBackends&&) noexcept;
+    KitBackends& operator=(KitBackends&&) noexcept;
+    ~KitBackends();
+
     std::unique_ptr<VideoBackend> video;
+    std::unique_ptr<AudioBackend> audio;  // none: there is no audio device
 };
 
 // Process entry: makes programFolder the current directory, calls

@@ -32,6 +32,7 @@ struct SurfaceObject {
     SurfaceKind kind = SurfaceKind::Other;
     bool loaded = false;
     KitImage image;
+    std::unique_ptr<BackendTexture> device;  // pictures: what Blit copies from
 };
 
 struct FontObject {

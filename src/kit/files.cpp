@@ -45,8 +45,17 @@ std::string FindCaseInsensitive(const std::string& folder, const std::string& na
 
 std::string Join(const std::string& folder, const std::string& name)
 {
-    if (folder.empty() || folder == "/") return "/" + name;
-    return folder + "/" + name;
+    // Built by appending: GCC 12 warns falsely about "/" + name (-Wrestrict).
+    std::string path;
+    if (folder.empty() || folder == "/") {
+        path.reserve(name.size() + 1);
+        path.append("/");
+    } else {
+        path.reserve(folder.size() + name.size() + 1);
+        path.append(folder).append("/");
+    }
+    path.append(name);
+    return path;
 }
 
 std::string ParentOf(const std::string& path)
@@ -66,7 +75,7 @@ std::string KitHostPath(const std::string& gamePath)
     std::string current;
     size_t pos = 0;
     if (!path.empty() && path[0] == '/') {
-        current = "/";
+        current.assign(1, '/');
         pos = 1;
     } else {
         current = Kit().programFolder.empty() ? "." : Kit().programFolder;

@@ -373,6 +373,12 @@ KitSurface CreateSurface(const char* archive, const char* entry, int kind, KitPr
                     : kind == KIT_SURFACE_HEIGHTMAP ? SurfaceKind::HeightMap
                                                     : SurfaceKind::Other;
     surface->loaded = LoadImage(surface->image, archive, entry, callback);
+    // A picture goes to the device once, so that Blit need not send it again
+    // every frame.
+    if (surface->loaded && surface->kind == SurfaceKind::Picture && Kit().video) {
+        surface->device = Kit().video->CreateTexture(surface->image.width, surface->image.height);
+        if (surface->device) surface->device->Upload(surface->image);
+    }
     return KitSurface{Kit().surfaces.Add(std::move(surface))};
 }
 
@@ -404,6 +410,7 @@ void Blit(KitSurface handle, int x, int y, int left, int top, int right, int bot
     record.y = y;
     record.src = KitRect{left, top, right, bottom};
     record.surface = record.loaded ? &surface->image : nullptr;
+    record.texture = record.loaded ? surface->device.get() : nullptr;
     KitSubmit(record);
 }
 

@@ -2,6 +2,7 @@
 // the platform.
 #pragma once
 
+#include "kit/audio.h"
 #include "kit/boot.h"
 #include "kit/collision.h"
 #include "kit/files.h"

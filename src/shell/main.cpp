@@ -13,8 +13,10 @@
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/lag.h"
+#include "shell/music.h"
 #include "shell/records.h"
 #include "shell/settings.h"
+#include "shell/sound.h"
 
 uint32_t CurrentScene = SCENE_LOGO;
 uint8_t SceneInitFlag = 1;
@@ -62,6 +64,8 @@ void SetBootOptions()
 void GameMain()
 {
     InitGame();
+    LoadSoundBank();
+    InitBgm();
     LoadFadeTexture();
     while (FramePump()) RunCurrentScene();
 }
@@ -138,6 +142,8 @@ void OnKeyDown(uint32_t keyCode, uint32_t)
 
 void QuitSequence()
 {
+    ShutdownSound();
+    ShutdownBgm();
     if (DepthSurface) {
         Release(DepthSurface);
         DepthSurface = KitSurface{};

@@ -3,7 +3,10 @@
 #include "kit/kit.h"
 #include "shell/main.h"
 
-HeadlessGame::HeadlessGame() : record_(std::make_shared<HeadlessRecord>()) {}
+HeadlessGame::HeadlessGame()
+    : record_(std::make_shared<HeadlessRecord>()), audioRecord_(std::make_shared<HeadlessAudioRecord>())
+{
+}
 
 void HeadlessGame::Hold(int virtualKey, int from, int to)
 {
@@ -39,6 +42,7 @@ int HeadlessGame::Run(int frames)
     });
     KitBackends backends;
     backends.video = std::move(video);
+    backends.audio = std::make_unique<HeadlessAudio>(audioRecord_, audioOptions_);
     return KitMain(folder_.Path(), std::move(backends), GameHooks());
 }
 
@@ -51,12 +55,16 @@ std::vector<KitDrawRecord> HeadlessGame::DrawsOfFrame(int frame) const
     return out;
 }
 
-HeadlessKit::HeadlessKit() : record_(std::make_shared<HeadlessRecord>())
+HeadlessKit::HeadlessKit(HeadlessAudioOptions audio)
+    : record_(std::make_shared<HeadlessRecord>()), audioRecord_(std::make_shared<HeadlessAudioRecord>())
 {
     auto video = std::make_unique<HeadlessVideo>(record_, lockFolder_.Path());
     video_ = video.get();
+    auto device = std::make_unique<HeadlessAudio>(audioRecord_, audio);
+    audio_ = device.get();
     KitBackends backends;
     backends.video = std::move(video);
+    backends.audio = std::move(device);
     KitAttach(folder_.Path(), std::move(backends));
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/headless/headless.h"
+#include "kit/headless/headless_audio.h"
 #include "support/temp_folder.h"
 
 class HeadlessGame {
@@ -37,11 +38,17 @@ public:
     HeadlessRecord& Record() { return *record_; }
     const std::vector<KitDrawRecord>& Draws() const { return record_->draws; }
     std::vector<KitDrawRecord> DrawsOfFrame(int frame) const;
+    // Sound and music events of the run (they outlive the back end).
+    HeadlessAudioRecord& Audio() { return *audioRecord_; }
+    // How the headless audio device behaves in the next Run.
+    HeadlessAudioOptions& AudioOptions() { return audioOptions_; }
 
 private:
     TempFolder folder_;
     TempFolder lockFolder_;  // the single-instance lock, apart from the game's files
     std::shared_ptr<HeadlessRecord> record_;
+    std::shared_ptr<HeadlessAudioRecord> audioRecord_;
+    HeadlessAudioOptions audioOptions_;
     std::map<int, std::vector<std::pair<int, int>>> holds_;  // key -> ranges
     std::map<int, std::vector<uint32_t>> keyDowns_;
     HeadlessVideo::Script onFrame_;
@@ -53,16 +60,20 @@ private:
 // the lifetime of the object, for tests that call routines directly.
 class HeadlessKit {
 public:
-    HeadlessKit();
+    explicit HeadlessKit(HeadlessAudioOptions audio = {});
     ~HeadlessKit();
     TempFolder& Folder() { return folder_; }
     HeadlessVideo& Video() { return *video_; }
     HeadlessRecord& Record() { return *record_; }
     const std::vector<KitDrawRecord>& Draws() const { return record_->draws; }
+    HeadlessAudio& AudioDevice() { return *audio_; }
+    HeadlessAudioRecord& Audio() { return *audioRecord_; }
 
 private:
     TempFolder folder_;
     TempFolder lockFolder_;
     std::shared_ptr<HeadlessRecord> record_;
+    std::shared_ptr<HeadlessAudioRecord> audioRecord_;
     HeadlessVideo* video_ = nullptr;
+    HeadlessAudio* audio_ = nullptr;
 };
