@@ -10,6 +10,7 @@
 #include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "shell/geometry.h"
+#include "shell/sound.h"
 #include "stage/game_state.h"
 
 StageTableData StageTable;
@@ -143,7 +144,6 @@ static float HeroineDirection(const EnemySlot& slot)
     return static_cast<float>(std::atan2(InterimHeroineY - slot.y, InterimHeroineX - slot.x));
 }
 static void PushEnemyOutOfSolids(int32_t) {}
-static void PlaySE(int32_t) {}
 static void SpawnDeathEffect(int32_t, float, float, float, int32_t) {}
 
 // --- Spawn timeline -------------------------------------------------------
@@ -358,7 +358,7 @@ void DestroyEnemy(int32_t index)
             float y = static_cast<float>(static_cast<double>(slot.y) + dy);
             SpawnDeathEffect(2, x, y, 0.0f, -10 * i);
         }
-        PlaySE(16);
+        PlaySE(SE_BOM35);  // small explosion
         return;
     }
     int32_t blast = 0;
@@ -371,7 +371,7 @@ void DestroyEnemy(int32_t index)
     }
     SpawnDeathEffect(blast, slot.x, slot.y, slot.partAngle[0], 0);
     SpawnDeathEffect(19, slot.x, slot.y, slot.partAngle[0], 0);
-    PlaySE(17);
+    PlaySE(SE_DON06);  // big explosion
 }
 
 void DestroyAllEnemies()

@@ -8,7 +8,10 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
 #include "kit/kit.h"
+#include "shell/config.h"
+#include "shell/sound.h"
 #include "stage/game_state.h"
+#include "support/audio_fixtures.h"
 #include "support/headless_game.h"
 #include "support/stg_writer.h"
 
@@ -86,6 +89,37 @@ public:
     {
         stg.WriteTo(kit.Folder());
         LoadStageTable(0);
+    }
+
+    // A bank of short tones for every sound id, gates open.
+    void LoadSounds()
+    {
+        ConfigRecord = DefaultConfigRecord();
+        SEBank = SEBankData{};
+        std::vector<uint8_t> wave = ToneWave(1, 11025, 8, 0.01);
+        for (const SoundEffectDef& def : SoundEffectTable) {
+            if (def.file) kit.Folder().Write(def.file + 1, wave);  // the names begin with a backslash
+        }
+        LoadSoundBank();
+        RearmSoundEffects();
+        kit.Audio().events.clear();
+    }
+
+    // The sound ids started since the last call, in order.
+    std::vector<int32_t> PlayedSounds()
+    {
+        std::vector<int32_t> ids;
+        for (const HeadlessAudioEvent& event : kit.Audio().Of(HeadlessAudioOp::SoundStart)) {
+            for (int32_t id = 0; id < SE_ID_COUNT; ++id) {
+                int32_t slot = SEBank.ids[id].slot;
+                if (slot == SE_NO_SLOT) continue;
+                for (const KitSound& buffer : SEBank.slots[slot].buffers) {
+                    if (buffer.id == event.object) ids.push_back(id);
+                }
+            }
+        }
+        kit.Audio().events.clear();
+        return ids;
     }
 
     HeadlessKit kit;

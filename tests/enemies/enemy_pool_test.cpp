@@ -428,8 +428,11 @@ TEST_F(Removal, DeathDrawsTwoNumbersPerExplosion)
     struct Case {
         int32_t kind;
         int draws;
-    } cases[] = {{3, 6},   {1, 2},   {99, 198}, {0, 0},   {-7, 0},  {INT32_MIN, 0},
-                 {100, 0}, {101, 0}, {102, 0},  {103, 0}, {104, 0}, {105, 0}};
+        std::vector<int32_t> sounds;
+    } cases[] = {
+        {3, 6, {16}}, {1, 2, {16}},   {99, 198, {16}}, {0, 0, {16}},   {-7, 0, {16}},  {INT32_MIN, 0, {16}},
+        {100, 0, {}}, {101, 0, {17}}, {102, 0, {17}},  {103, 0, {17}}, {104, 0, {17}}, {105, 0, {}},
+    };
     for (const Case& c : cases) {
         SetUp();
         stg = StgWriter(1);
@@ -437,10 +440,12 @@ TEST_F(Removal, DeathDrawsTwoNumbersPerExplosion)
         Object(0, 0);
         Object(1, 0);
         Load();
+        LoadSounds();
         UpdateSpawnTimeline();
         RandomSeed(1234);
         DestroyEnemy(1);
         EXPECT_EQ(RandomState(), StateAfterDraws(1234, c.draws)) << c.kind;
+        EXPECT_EQ(PlayedSounds(), c.sounds) << c.kind;
         EXPECT_EQ(Enemies[1].state, ENEMY_STATE_FREE);
         EXPECT_EQ(Enemies[0].state, ENEMY_STATE_ACTIVE);
     }
