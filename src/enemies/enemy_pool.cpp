@@ -1,11 +1,17 @@
 // Stage data (stg.dat) and the enemy pool.
 #include "enemies/enemy_pool.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "enemies/patterns.h"
+#include "enemies/sprites.h"
 #include "kit/kit.h"
+#include "shell/geometry.h"
+#include "shell/sound.h"
+#include "stage/game_state.h"
 
 StageTableData StageTable;
 EnemySlot Enemies[ENEMY_COUNT];
@@ -128,5 +134,256 @@ void LoadStageTable(int32_t stage)
     if (!whole) return;
     for (int r = 0; r < STAGE_RECORD_COUNT; ++r) {
         DecodeStageRecord(block.data() + static_cast<size_t>(r) * STAGE_RECORD_SIZE, StageTable.records[r]);
+    }
+}
+
+// --- Links to neighbours not yet on main (interim) ------------------------
+double InterimHeroineX = 0, InterimHeroineY = 0;
+static float HeroineDirection(const EnemySlot& slot)
+{
+    return static_cast<float>(std::atan2(InterimHeroineY - slot.y, InterimHeroineX - slot.x));
+}
+static void PushEnemyOutOfSolids(int32_t) {}
+static void SpawnDeathEffect(int32_t, float, float, float, int32_t) {}
+
+// --- Spawn timeline -------------------------------------------------------
+
+namespace {
+
+bool AnyEnemyActive()
+{
+    for (const EnemySlot& slot : Enemies) {
+        if (slot.state == ENEMY_STATE_ACTIVE) return true;
+    }
+    return false;
+}
+
+// Places timeline record `index` into the lowest free slot; nothing when
+// every slot is busy. Sets only the fields named here.
+void SpawnTimelineRecord(int32_t index)
+{
+    const StageRecord& record = StageTable.records[index];
+    for (EnemySlot& slot : Enemies) {
+        if (slot.state != ENEMY_STATE_FREE) continue;
+        slot.state = ENEMY_STATE_ACTIVE;
+        slot.frame = 0;
+        slot.type = index;
+        slot.step = 0;
+        slot.hp = record.hp;
+        slot.x = record.x;
+        slot.y = record.y;
+        slot.prevX = record.x;
+        slot.prevY = record.y;
+        // Taken as they stand, negative values included; a glide step 0 is
+        // not set up.
+        slot.angle = record.startAngle[0];
+        slot.heading = record.startHeading[0];
+        slot.speed = record.startSpeed[0];
+        slot.backLayer = record.backLayer[0];
+        slot.targetable = record.body[0] != 0 ? 1 : 0;
+        slot.spawnedThisFrame = 0;
+        return;
+    }
+}
+
+}  // namespace
+
+bool IsSpawnTimelineOver()
+{
+    // The templates follow the timeline: a timeline without an end record
+    // ends after its last record instead of walking into them.
+    if (SpawnCursor < 0 || SpawnCursor >= TIMELINE_COUNT) return true;
+    return StageTable.records[SpawnCursor].valid != 1;
+}
+
+void UpdateSpawnTimeline()
+{
+    SpawnTimer += 1;
+    if (SpawnCursor < 0 || SpawnCursor >= TIMELINE_COUNT) return;
+    StageRecord* record = &StageTable.records[SpawnCursor];
+    if (!AnyEnemyActive() && record->delay >= WAIT_FOR_EMPTY) {
+        // The wait for an empty field is over; the change lasts until the
+        // block is loaded again.
+        record->delay = static_cast<int16_t>(record->delay - WAIT_FOR_EMPTY);
+        SpawnTimer = 0;
+    }
+    if (record->delay > SpawnTimer) return;
+    for (;;) {
+        if (record->delay >= WAIT_FOR_EMPTY || record->valid != 1) return;
+        SpawnTimelineRecord(SpawnCursor);
+        SpawnCursor += 1;
+        SpawnTimer = 0;
+        if (SpawnCursor >= TIMELINE_COUNT) return;
+        record = &StageTable.records[SpawnCursor];
+        if (record->delay > 0) return;
+    }
+}
+
+// --- Enemy update ---------------------------------------------------------
+
+namespace {
+
+// Start values of step n, entered through a step change.
+void EnterStep(EnemySlot& slot, const StageRecord& record, int32_t n)
+{
+    if (record.startAngle[n] >= 0.0f) slot.angle = record.startAngle[n];
+    if (record.startHeading[n] >= 0.0f) slot.heading = record.startHeading[n];
+    slot.backLayer = record.backLayer[n];
+    slot.speed = record.startSpeed[n];
+    int32_t mode = record.movementMode[n];
+    if (mode == MOVEMENT_GLIDE_ALIGNED || mode == MOVEMENT_GLIDE) {
+        // Glide to the step's point (startSpeed, accel) over its duration.
+        // A step of no duration arrives in its one update instead of
+        // dividing by zero.
+        double dx = static_cast<double>(record.startSpeed[n]) - slot.x;
+        double dy = static_cast<double>(record.accel[n]) - slot.y;
+        int32_t frames = record.duration[n] >= 1 ? record.duration[n] : 1;
+        slot.speed = static_cast<float>(std::sqrt(dx * dx + dy * dy) / frames);
+        slot.heading = static_cast<float>(std::atan2(dy, dx));
+    }
+}
+
+// The step program's move after the frame counter has passed step s: the
+// link duration[s + 1] goes on (> 0), jumps (< 0) or removes (0). Step 19
+// has no link, and a jump outside steps 1..19 removes the object.
+void AdvanceStep(EnemySlot& slot, const StageRecord& record, int32_t s)
+{
+    int64_t link = s + 1 < STAGE_STEP_COUNT ? record.duration[s + 1] : 0;
+    if (link > 0) {
+        slot.frame = 0;
+        slot.step = s + 1;
+    } else if (link < 0 && -link >= 1 && -link < STAGE_STEP_COUNT) {
+        slot.frame = 0;
+        slot.step = static_cast<int32_t>(-link);
+    } else {
+        slot.state = ENEMY_STATE_FREE;
+        slot.step = 0;
+    }
+}
+
+void UpdateEnemy(int32_t index)
+{
+    EnemySlot& slot = Enemies[index];
+    if (slot.type < 0 || slot.type >= STAGE_RECORD_COUNT || slot.step < 0 || slot.step >= STAGE_STEP_COUNT) return;
+    const StageRecord& record = StageTable.records[slot.type];
+    const int32_t s = slot.step;
+    const int32_t mode = record.movementMode[s];
+
+    slot.prevX = slot.x;
+    slot.prevY = slot.y;
+    if (mode != MOVEMENT_GLIDE_ALIGNED && mode != MOVEMENT_GLIDE) {
+        slot.speed = static_cast<float>(static_cast<double>(slot.speed) + record.accel[s]);
+    }
+    switch (mode) {
+        case MOVEMENT_CHASE:
+            TurnToward(slot.heading, HeroineDirection(slot), record.headingRate[s]);
+            slot.angle = slot.heading;
+            break;
+        case MOVEMENT_FACE_HEROINE:
+            TurnToward(slot.angle, HeroineDirection(slot), record.angleRate[s]);
+            slot.heading = static_cast<float>(static_cast<double>(slot.heading) + record.headingRate[s]);
+            break;
+        case MOVEMENT_GLIDE_ALIGNED: slot.angle = slot.heading; break;
+        default:
+            slot.heading = static_cast<float>(static_cast<double>(slot.heading) + record.headingRate[s]);
+            slot.angle = static_cast<float>(static_cast<double>(slot.angle) + record.angleRate[s]);
+            break;
+    }
+    WrapAngle(slot.angle);
+    WrapAngle(slot.heading);
+    slot.x = static_cast<float>(slot.x + std::cos(static_cast<double>(slot.heading)) * slot.speed);
+    slot.y = static_cast<float>(slot.y + std::sin(static_cast<double>(slot.heading)) * slot.speed);
+    if (mode == MOVEMENT_PUSHED) {
+        PushEnemyOutOfSolids(index);
+        PushEnemyOutOfSolids(index);
+    }
+    PoseEnemy(slot);
+
+    // The ids of the step current now run for all ten parts, whatever a
+    // handler does to its slot.
+    int32_t patterns[ENEMY_PART_COUNT];
+    memcpy(patterns, record.pattern[s], sizeof patterns);
+    for (int32_t p = 0; p < ENEMY_PART_COUNT; ++p) {
+        if (patterns[p] > 0) RunPartPattern(index, p, patterns[p]);
+    }
+
+    slot.frame += 1;
+    if (slot.frame > record.duration[s]) AdvanceStep(slot, record, s);
+    if (slot.step != s && slot.state == ENEMY_STATE_ACTIVE && slot.step >= 0 && slot.step < STAGE_STEP_COUNT) {
+        EnterStep(slot, record, slot.step);
+    }
+}
+
+}  // namespace
+
+void UpdateEnemies()
+{
+    // Solid terrain moves after everything it pushes. Each slot's pass test
+    // is made when the pass reaches it, so a slot whose step change made it
+    // solid in pass 1 moves again in pass 2.
+    for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
+        const EnemySlot& slot = Enemies[i];
+        if (slot.state == ENEMY_STATE_ACTIVE && slot.spawnedThisFrame == 0 && GetEnemySolidType(slot) == SOLID_NONE) {
+            UpdateEnemy(i);
+        }
+    }
+    for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
+        const EnemySlot& slot = Enemies[i];
+        if (slot.state == ENEMY_STATE_ACTIVE && slot.spawnedThisFrame == 0 && GetEnemySolidType(slot) != SOLID_NONE) {
+            UpdateEnemy(i);
+        }
+    }
+    for (EnemySlot& slot : Enemies) slot.spawnedThisFrame = 0;
+}
+
+// --- Removal --------------------------------------------------------------
+
+void DestroyEnemy(int32_t index)
+{
+    if (index < 0 || index >= ENEMY_COUNT) return;
+    EnemySlot& slot = Enemies[index];
+    slot.state = ENEMY_STATE_FREE;
+    // The death belongs to the body of the current step whatever its
+    // motion; a body outside its table has none.
+    if (slot.type < 0 || slot.type >= STAGE_RECORD_COUNT || slot.step < 0 || slot.step >= STAGE_STEP_COUNT) return;
+    int32_t body = StageTable.records[slot.type].body[slot.step];
+    if (body < 0 || body >= BODY_DEF_COUNT) return;
+    int32_t kind = BodyDefs[body].destructionKind;
+    if (kind < 100) {
+        for (int32_t i = 0; i < kind; ++i) {
+            float spread = static_cast<float>(15 * kind);
+            float dx = RandomFloat(-spread, spread);
+            float dy = RandomFloat(-spread, spread);
+            float x = static_cast<float>(static_cast<double>(slot.x) + dx);
+            float y = static_cast<float>(static_cast<double>(slot.y) + dy);
+            SpawnDeathEffect(2, x, y, 0.0f, -10 * i);
+        }
+        PlaySE(SE_BOM35);  // small explosion
+        return;
+    }
+    int32_t blast = 0;
+    switch (kind) {
+        case DESTRUCTION_BLAST: blast = 18; break;
+        case DESTRUCTION_WRECK: blast = 20; break;
+        case DESTRUCTION_SCREEN_CLEAR: blast = 30; break;
+        case DESTRUCTION_GIANT_BLAST: blast = 39; break;
+        default: return;
+    }
+    SpawnDeathEffect(blast, slot.x, slot.y, slot.partAngle[0], 0);
+    SpawnDeathEffect(19, slot.x, slot.y, slot.partAngle[0], 0);
+    PlaySE(SE_DON06);  // big explosion
+}
+
+void DestroyAllEnemies()
+{
+    for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
+        if (Enemies[i].state == ENEMY_STATE_ACTIVE) DestroyEnemy(i);
+    }
+}
+
+void ClearAllEnemies()
+{
+    for (EnemySlot& slot : Enemies) {
+        if (slot.state == ENEMY_STATE_ACTIVE) slot.state = ENEMY_STATE_FREE;
     }
 }

@@ -140,3 +140,20 @@ void DecodeStageRecord(const uint8_t bytes[STAGE_RECORD_SIZE], StageRecord& reco
 // stage outside the file or a block cut short by the end of the file
 // leaves the table as it was.
 void LoadStageTable(int32_t stage);
+
+// Once per play frame in stage phase 0, first in the update chain: places
+// the timeline's records as their delays come due.
+void UpdateSpawnTimeline();
+// True once the timeline has no record left to place: SpawnCursor has
+// passed the last timeline record or points at one whose valid is not 1.
+// The stage scripts test the end of the waves with it.
+bool IsSpawnTimelineOver();
+// Moves, turns, poses and steps every live object and runs its part
+// patterns: non-solid objects first, then solid ones.
+void UpdateEnemies();
+// Frees the slot at once and plays the death of its current body.
+void DestroyEnemy(int32_t slot);
+// DestroyEnemy for every live slot, in index order.
+void DestroyAllEnemies();
+// Frees every live slot without effects, sounds or draws.
+void ClearAllEnemies();

@@ -76,3 +76,21 @@ const SpriteDef* GetEnemyPartSprite(const EnemySlot& slot, int32_t part);
 // SolidType of the object's root part in its current step (SOLID_NONE when
 // it has no root part).
 int32_t GetEnemySolidType(const EnemySlot& slot);
+
+// Key-frame sample of part `part` of motion `motion` at frame t: offset
+// and angle, interpolated in the key segment that holds t; angles turn the
+// short way.
+void SampleMotion(int32_t motion, int32_t part, int32_t t, float xy[2], double& angle);
+// Forward kinematics from the chain's root down to `part`: xy is replaced
+// by the root's offset and angle raised by the root's angle, then every
+// joint below adds its mount, angle and offset.
+void ComputePartTransform(int32_t body, int32_t motion, int32_t part, int32_t t, float xy[2], double& angle);
+// Places the parts of one object for its current step and frame.
+void PoseEnemy(EnemySlot& slot);
+// Draws the parts of one object from the enemy sheet of
+// GameState.GameStateTextures, whichever sheet is loaded at the moment.
+void DrawEnemy(EnemySlot& slot);
+// Makes an object from template `templateIndex` (record TEMPLATE_BASE +
+// templateIndex). Returns its slot, or -1 when every slot is busy or the
+// template is outside 0..99.
+int32_t SpawnChildEnemy(int32_t templateIndex, float x, float y, float angle, int32_t targetable);

@@ -1,0 +1,474 @@
+#include "enemies/enemy_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "enemies/enemy_fixture.h"
+#include "enemies/patterns.h"
+
+namespace {
+
+using Timeline = EnemyTest;
+using StepProgram = EnemyTest;
+using Removal = EnemyTest;
+
+// The records live in the slots, by type, after each timeline frame.
+std::vector<int32_t> LiveTypes()
+{
+    std::vector<int32_t> types;
+    for (const EnemySlot& slot : Enemies) {
+        if (slot.state == ENEMY_STATE_ACTIVE) types.push_back(slot.type);
+    }
+    return types;
+}
+
+TEST_F(Timeline, DelaysCountFromThePreviousSpawn)
+{
+    Object(0, 0);
+    Object(1, -5);  // same frame as record 0
+    Object(2, 1);   // one frame later
+    Object(3, 3);   // three frames after record 2
+    Object(4, 0);   // with record 3
+    Set(5, "valid", 0);
+    Load();
+    struct Expect {
+        int frame;
+        std::vector<int32_t> live;
+        int32_t cursor;
+    } expects[] = {
+        {1, {0, 1}, 2},    {2, {0, 1, 2}, 3},       {3, {0, 1, 2}, 3},
+        {4, {0, 1, 2}, 3}, {5, {0, 1, 2, 3, 4}, 5}, {6, {0, 1, 2, 3, 4}, 5},
+    };
+    int frame = 0;
+    for (const Expect& e : expects) {
+        while (frame < e.frame) {
+            UpdateSpawnTimeline();
+            ++frame;
+        }
+        EXPECT_EQ(LiveTypes(), e.live) << "frame " << e.frame;
+        EXPECT_EQ(SpawnCursor, e.cursor) << "frame " << e.frame;
+    }
+    EXPECT_TRUE(IsSpawnTimelineOver());
+}
+
+TEST_F(Timeline, SpawnSetsItsFieldsAsTheyStand)
+{
+    Object(0, 0);
+    Set(0, "x", 123.5).Set(0, "y", -40).Set(0, "startAngle[0]", -1).Set(0, "startHeading[0]", 2);
+    Set(0, "startSpeed[0]", 3).Set(0, "backLayer[0]", 1).Set(0, "hp", 77);
+    Object(1, 0);
+    Set(1, "body[0]", 0);  // an invisible director: never targetable
+    Set(2, "valid", 0);
+    Load();
+    Enemies[0].partX[3] = 9;  // kept: the timeline names only its fields
+    UpdateSpawnTimeline();
+    const EnemySlot& a = Enemies[0];
+    EXPECT_EQ(a.state, 1);
+    EXPECT_EQ(a.type, 0);
+    EXPECT_EQ(a.hp, 77);
+    EXPECT_EQ(a.x, 123.5f);
+    EXPECT_EQ(a.prevY, -40.0f);
+    EXPECT_EQ(a.angle, -1.0f);
+    EXPECT_EQ(a.heading, 2.0f);
+    EXPECT_EQ(a.speed, 3.0f);
+    EXPECT_EQ(a.backLayer, 1);
+    EXPECT_EQ(a.targetable, 1);
+    EXPECT_EQ(a.partX[3], 9.0f);
+    EXPECT_EQ(Enemies[1].targetable, 0);
+}
+
+TEST_F(Timeline, WaitForAnEmptyField)
+{
+    struct Case {
+        int delay;
+        int firstSpawnFrame;
+    } cases[] = {{10000, 1}, {20000, 2}, {10003, 4}};
+    for (const Case& c : cases) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, c.delay);
+        Set(1, "valid", 0);
+        Load();
+        int frame = 0;
+        while (LiveTypes().empty() && frame < 10) {
+            UpdateSpawnTimeline();
+            ++frame;
+        }
+        EXPECT_EQ(frame, c.firstSpawnFrame) << c.delay;
+        EXPECT_EQ(StageTable.records[0].delay, c.delay % 10000) << "the table keeps the change";
+    }
+
+    // While an object is live the wait holds; it counts from the first
+    // empty frame.
+    SetUp();
+    stg = StgWriter(1);
+    Object(0, 0);
+    Object(1, 10002);
+    Set(2, "valid", 0);
+    Load();
+    for (int frame = 1; frame <= 20; ++frame) {
+        if (frame == 10) ClearAllEnemies();
+        UpdateSpawnTimeline();
+        bool second = Enemies[0].state == ENEMY_STATE_ACTIVE && Enemies[0].type == 1;
+        EXPECT_EQ(second, frame >= 12) << frame;
+    }
+}
+
+TEST_F(Timeline, FullPoolMakesNothingAndMovesOn)
+{
+    Object(0, 0);
+    Object(1, 1);
+    Set(2, "valid", 0);
+    Load();
+    for (EnemySlot& slot : Enemies) {
+        slot.state = ENEMY_STATE_ACTIVE;
+        slot.type = 250;
+    }
+    UpdateSpawnTimeline();
+    EXPECT_EQ(SpawnCursor, 1);
+    Enemies[7].state = ENEMY_STATE_FREE;
+    UpdateSpawnTimeline();
+    EXPECT_EQ(SpawnCursor, 2);
+    EXPECT_EQ(Enemies[7].type, 1);
+}
+
+TEST_F(Timeline, EndsAtAnyValidOtherThanOne)
+{
+    for (int valid : {0, 2, -1}) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, 0);
+        Object(1, 0);
+        Set(1, "valid", valid);
+        Object(2, 0);
+        Load();
+        for (int i = 0; i < 5; ++i) UpdateSpawnTimeline();
+        EXPECT_EQ(SpawnCursor, 1) << valid;
+        EXPECT_TRUE(IsSpawnTimelineOver()) << valid;
+        EXPECT_EQ(LiveTypes(), std::vector<int32_t>{0});
+    }
+}
+
+TEST_F(Timeline, NeverWalksIntoTheTemplates)
+{
+    // All 200 timeline records in use and no end record; the templates
+    // after them are valid too.
+    for (int r = 0; r < 202; ++r) Object(r, 0, 0);
+    Load();
+    UpdateSpawnTimeline();
+    EXPECT_EQ(SpawnCursor, TIMELINE_COUNT);
+    EXPECT_TRUE(IsSpawnTimelineOver());
+    for (const EnemySlot& slot : Enemies) EXPECT_LT(slot.type, TIMELINE_COUNT);
+    ClearAllEnemies();
+    for (int i = 0; i < 3; ++i) UpdateSpawnTimeline();
+    EXPECT_EQ(SpawnCursor, TIMELINE_COUNT);
+    EXPECT_TRUE(LiveTypes().empty());
+}
+
+// Runs UpdateEnemies until slot 0 is freed; returns the updates it lived.
+int UpdatesUntilFreed(int limit = 1000)
+{
+    int updates = 0;
+    while (Enemies[0].state == ENEMY_STATE_ACTIVE && updates < limit) {
+        UpdateEnemies();
+        ++updates;
+    }
+    return updates;
+}
+
+TEST_F(StepProgram, StepOfDurationDRunsDPlusOneUpdates)
+{
+    for (int d : {0, 1, 5}) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, 0, d);
+        Load();
+        UpdateSpawnTimeline();
+        EXPECT_EQ(UpdatesUntilFreed(), d + 1) << d;
+        EXPECT_EQ(Enemies[0].step, 0);
+    }
+}
+
+TEST_F(StepProgram, LinksJumpsAndRemoval)
+{
+    // Step 0 (2 frames) -> step 1 (1 frame) -> jump to step 3 -> step 3
+    // (0 frames) -> its link decides.
+    struct Case {
+        double link;  // duration[4]: the link that ends step 3
+        int stepAfter;
+        bool live;
+    } cases[] = {
+        {2, 4, true},           // on to step 4
+        {-1, 1, true},          // jump back to step 1
+        {-3, 3, true},          // jump onto itself: frame restarts
+        {0, 0, false},          // removal
+        {-20, 0, false},        // jump past step 19
+        {INT32_MIN, 0, false},  // -INT32_MIN is not a step either
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, 0, 2);
+        Step(0, 1, 1);
+        Step(0, 2, -3);  // duration[2] is step 1's link: jump to step 3
+        Step(0, 3, 0);
+        Step(0, 4, static_cast<int>(c.link));
+        Step(0, 1, 1);
+        Load();
+        UpdateSpawnTimeline();
+        std::vector<int32_t> steps;
+        for (int i = 0; i < 6; ++i) {
+            UpdateEnemies();
+            steps.push_back(Enemies[0].step);
+        }
+        std::vector<int32_t> expect = {0, 0, 1, 1, 3, c.stepAfter};
+        EXPECT_EQ(steps, expect) << c.link;
+        EXPECT_EQ(Enemies[0].state == ENEMY_STATE_ACTIVE, c.live) << c.link;
+        if (c.live) {
+            EXPECT_EQ(Enemies[0].frame, 0) << c.link;
+        }
+    }
+}
+
+TEST_F(StepProgram, StepNineteenHasNoSuccessor)
+{
+    Object(0, 0, 0);
+    for (int s = 1; s < STAGE_STEP_COUNT; ++s) Step(0, s, s == 19 ? 0 : 1);
+    // duration[19] = 0 is also step 18's link; give it a positive length
+    // and jump into step 19 from step 0 instead.
+    Step(0, 1, -19);
+    Step(0, 19, 3);
+    Load();
+    UpdateSpawnTimeline();
+    UpdateEnemies();
+    EXPECT_EQ(Enemies[0].step, 19);
+    // Four updates in step 19, then removal instead of a step 20.
+    EXPECT_EQ(UpdatesUntilFreed(), 4);
+}
+
+TEST_F(StepProgram, StartValuesOfTheNewStep)
+{
+    Object(0, 0, 0);
+    Set(0, "startAngle[0]", 0.5).Set(0, "startHeading[0]", 0).Set(0, "startSpeed[0]", 2);
+    Step(0, 1, 10);
+    Set(0, "startAngle[1]", -0.1).Set(0, "startHeading[1]", -1);  // both kept
+    Set(0, "startSpeed[1]", 7).Set(0, "backLayer[1]", 1).Set(0, "accel[1]", 0.5);
+    Set(0, "angleRate[1]", 0.25).Set(0, "headingRate[1]", 0.125);
+    Load();
+    UpdateSpawnTimeline();
+    UpdateEnemies();
+    const EnemySlot& e = Enemies[0];
+    EXPECT_EQ(e.step, 1);
+    EXPECT_EQ(e.angle, 0.5f);
+    EXPECT_EQ(e.heading, 0.0f);
+    EXPECT_EQ(e.speed, 7.0f);
+    EXPECT_EQ(e.backLayer, 1);
+    EXPECT_EQ(e.x, 2.0f);  // moved once at the speed of step 0
+    UpdateEnemies();       // mode 0: accel, rates, then the move
+    EXPECT_EQ(e.speed, 7.5f);
+    EXPECT_EQ(e.angle, 0.75f);
+    EXPECT_EQ(e.heading, 0.125f);
+    EXPECT_FLOAT_EQ(e.x, static_cast<float>(2.0 + std::cos(0.125) * 7.5));
+    EXPECT_FLOAT_EQ(e.y, static_cast<float>(std::sin(0.125) * 7.5));
+    EXPECT_EQ(e.prevX, 2.0f);
+}
+
+TEST_F(StepProgram, GlideReachesItsPointAsTheStepEnds)
+{
+    for (int mode : {MOVEMENT_GLIDE_ALIGNED, MOVEMENT_GLIDE}) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, 0, 0);
+        Set(0, "x", 10).Set(0, "y", 20);
+        Step(0, 1, 8, mode);
+        Set(0, "startSpeed[1]", 100).Set(0, "accel[1]", -60);  // the point (100, -60)
+        Set(0, "accel[0]", 0);
+        Load();
+        UpdateSpawnTimeline();
+        UpdateEnemies();  // step 0 ends: the glide is set up from (10, 20)
+        const EnemySlot& e = Enemies[0];
+        EXPECT_FLOAT_EQ(e.speed, static_cast<float>(std::hypot(90.0, 80.0) / 8));
+        for (int i = 0; i < 8; ++i) UpdateEnemies();
+        EXPECT_NEAR(e.x, 100.0f, 1e-3) << mode;
+        EXPECT_NEAR(e.y, -60.0f, 1e-3) << mode;
+        EXPECT_FLOAT_EQ(e.speed, static_cast<float>(std::hypot(90.0, 80.0) / 8)) << "no accel in a glide";
+        if (mode == MOVEMENT_GLIDE_ALIGNED) {
+            EXPECT_EQ(e.angle, e.heading);
+        }
+        // KEPT: a step of d frames runs d + 1 updates, so the last one moves
+        // on past the point; then the step's link of 0 ends the object.
+        UpdateEnemies();
+        EXPECT_EQ(e.state, ENEMY_STATE_FREE);
+    }
+}
+
+TEST_F(StepProgram, GlideOfNoDurationArrivesAtOnce)
+{
+    for (int duration : {0, -4}) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, 0, 0);
+        Step(0, 1, -2);  // jump to step 2: a glide of no duration
+        Step(0, 2, duration, MOVEMENT_GLIDE_ALIGNED);
+        Set(0, "startSpeed[2]", 50).Set(0, "accel[2]", 40);
+        Load();
+        UpdateSpawnTimeline();
+        UpdateEnemies();
+        const EnemySlot& e = Enemies[0];
+        EXPECT_TRUE(std::isfinite(e.speed)) << duration;
+        EXPECT_EQ(e.step, 2);
+        UpdateEnemies();  // its one update, then the link of 0
+        EXPECT_FLOAT_EQ(e.x, 50.0f) << duration;
+        EXPECT_FLOAT_EQ(e.y, 40.0f) << duration;
+        EXPECT_EQ(e.state, ENEMY_STATE_FREE);
+    }
+}
+
+TEST_F(StepProgram, SolidObjectsMoveInTheSecondPass)
+{
+    // Slot 0 turns solid at the end of its first update and moves again in
+    // the second pass; slot 1 is solid from the start and moves once.
+    Object(0, 0, 0);
+    Set(0, "startSpeed[0]", 1);
+    Step(0, 1, 100, MOVEMENT_FREE, TEST_BODY_SOLID);
+    Set(0, "startSpeed[1]", 10);
+    Object(1, 0);
+    Set(1, "body[0]", TEST_BODY_SOLID).Set(1, "startSpeed[0]", 3);
+    Load();
+    UpdateSpawnTimeline();
+    UpdateEnemies();
+    EXPECT_EQ(Enemies[0].x, 11.0f);
+    EXPECT_EQ(Enemies[0].step, 1);
+    EXPECT_EQ(Enemies[0].frame, 1);
+    EXPECT_EQ(Enemies[1].x, 3.0f);
+    EXPECT_EQ(Enemies[1].frame, 1);
+}
+
+TEST_F(StepProgram, ChildrenWaitOneUpdate)
+{
+    Set(TEMPLATE_BASE + 4, "duration[0]", 100);
+    Set(TEMPLATE_BASE + 4, "body[0]", TEST_BODY_PLAIN);
+    Set(TEMPLATE_BASE + 4, "motion[0]", TEST_MOTION_STILL);
+    Set(TEMPLATE_BASE + 4, "startSpeed[0]", 2);
+    Load();
+    int32_t child = SpawnChildEnemy(4, 0, 0, 0, 0);
+    ASSERT_EQ(child, 0);
+    UpdateEnemies();
+    EXPECT_EQ(Enemies[0].x, 0.0f);
+    EXPECT_EQ(Enemies[0].spawnedThisFrame, 0);
+    UpdateEnemies();
+    EXPECT_EQ(Enemies[0].x, 2.0f);
+}
+
+TEST_F(StepProgram, BadBodyOrMotionStillRunsItsProgram)
+{
+    // A body or motion outside its table: the object moves and steps, but
+    // has no parts to pose.
+    for (double body : {-1.0, 500.0, 1e9}) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, 0, 2);
+        Set(0, "body[0]", body).Set(0, "startSpeed[0]", 1);
+        Object(1, 0, 2);
+        Set(1, "motion[0]", 7);  // all zero: no frames
+        Load();
+        UpdateSpawnTimeline();
+        Enemies[0].partX[0] = Enemies[1].partX[0] = -5;
+        EXPECT_EQ(UpdatesUntilFreed(), 3);
+        EXPECT_EQ(Enemies[0].x, 3.0f);
+        EXPECT_EQ(Enemies[0].partX[0], -5.0f);
+        EXPECT_EQ(Enemies[1].partX[0], -5.0f);
+    }
+}
+
+TEST_F(StepProgram, PatternIdsOfAnyValueDoNothing)
+{
+    // No pattern has a handler yet; the bank is added in 64 bits.
+    Object(0, 0, 3);
+    Set(0, "pattern[0][0]", INT32_MAX).Set(0, "pattern[0][9]", 30).Set(0, "pattern[0][5]", -4);
+    Load();
+    for (int difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD}) {
+        Difficulty = difficulty;
+        RunPartPattern(0, 0, INT32_MAX);
+        EXPECT_EQ(FindPartPattern(int64_t{INT32_MAX} + PATTERN_BANK_HARD), nullptr);
+    }
+    UpdateSpawnTimeline();
+    EXPECT_EQ(UpdatesUntilFreed(), 4);
+}
+
+TEST_F(Removal, ClearFreesSilently)
+{
+    Object(0, 0);
+    Object(1, 0);
+    Load();
+    UpdateSpawnTimeline();
+    uint32_t before = RandomState();
+    ClearAllEnemies();
+    EXPECT_TRUE(LiveTypes().empty());
+    EXPECT_EQ(RandomState(), before);
+    EXPECT_EQ(Enemies[1].type, 1) << "a freed slot keeps its fields";
+}
+
+}  // namespace
+
+namespace {
+
+// The generator's state after `draws` RandomFloat draws from `state`.
+uint32_t StateAfterDraws(uint32_t state, int draws)
+{
+    for (int i = 0; i < draws; ++i) state = state * 214013u + 2531011u;
+    return state;
+}
+
+TEST_F(Removal, DeathDrawsTwoNumbersPerExplosion)
+{
+    struct Case {
+        int32_t kind;
+        int draws;
+        std::vector<int32_t> sounds;
+    } cases[] = {
+        {3, 6, {16}}, {1, 2, {16}},   {99, 198, {16}}, {0, 0, {16}},   {-7, 0, {16}},  {INT32_MIN, 0, {16}},
+        {100, 0, {}}, {101, 0, {17}}, {102, 0, {17}},  {103, 0, {17}}, {104, 0, {17}}, {105, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        stg = StgWriter(1);
+        BodyDefs[TEST_BODY_PLAIN].destructionKind = c.kind;
+        Object(0, 0);
+        Object(1, 0);
+        Load();
+        LoadSounds();
+        UpdateSpawnTimeline();
+        RandomSeed(1234);
+        DestroyEnemy(1);
+        EXPECT_EQ(RandomState(), StateAfterDraws(1234, c.draws)) << c.kind;
+        EXPECT_EQ(PlayedSounds(), c.sounds) << c.kind;
+        EXPECT_EQ(Enemies[1].state, ENEMY_STATE_FREE);
+        EXPECT_EQ(Enemies[0].state, ENEMY_STATE_ACTIVE);
+    }
+    // Slots outside the pool are ignored.
+    DestroyEnemy(-1);
+    DestroyEnemy(ENEMY_COUNT);
+}
+
+TEST_F(Removal, DestroyAllTakesEveryLiveSlotInOrder)
+{
+    Object(0, 0);
+    Object(1, 0);
+    Object(2, 0);
+    Set(2, "body[0]", 0);  // body 0 left at kind 0: no explosion
+    Load();
+    UpdateSpawnTimeline();
+    Enemies[1].state = 2;  // drawn but not live: left alone
+    RandomSeed(5);
+    DestroyAllEnemies();
+    EXPECT_EQ(RandomState(), StateAfterDraws(5, 6));
+    EXPECT_EQ(Enemies[0].state, ENEMY_STATE_FREE);
+    EXPECT_EQ(Enemies[1].state, 2);
+    EXPECT_EQ(Enemies[2].state, ENEMY_STATE_FREE);
+}
+
+}  // namespace
