@@ -11,6 +11,7 @@
 
 #include "kit/graphics.h"
 #include "kit/input.h"
+#include "kit/scene_backend.h"
 #include "kit/types.h"
 
 struct KitBootOptions {
@@ -126,4 +127,6 @@ public:
     virtual void CopyFromBackBuffer(BackendTexture* texture, int x, int y, const KitRect& src) = 0;
     // The last presented frame, 0xAARRGGBB rows top down (for screenshots).
     virtual void ReadFrame(KitImage& image) = 0;
+    // The 3D renderer, or none: models are then built but never drawn.
+    virtual SceneBackend* Scene() { return nullptr; }
 };

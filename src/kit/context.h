@@ -77,12 +77,18 @@ struct KitContext {
     KitObjectTable<FontObject> fonts;
     KitObjectTable<CameraObject> cameras;
     KitObjectTable<ModelObject> models;
+
+    KitScene3dState scene3d;
 };
 
 KitContext& Kit();
 
 // Frees every kit object (shut-down and tests).
 void KitReleaseAllObjects();
+
+// A loaded texture from a picture the kit decoded itself (model images);
+// `name` is what draw and render records show.
+KitTexture KitCreateTextureFromImage(const std::string& name, const KitImage& image);
 
 // Hands a record to the video back end, stamped with the frame and the
 // render states in force.

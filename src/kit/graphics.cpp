@@ -203,6 +203,19 @@ KitTexture CreateTexture(const char* archive, const char* entry, int alphaFormat
     return handle;
 }
 
+KitTexture KitCreateTextureFromImage(const std::string& name, const KitImage& image)
+{
+    auto texture = std::make_unique<TextureObject>();
+    texture->name = name;
+    texture->width = image.width;
+    texture->height = image.height;
+    texture->loaded = image.width > 0 && image.height > 0;
+    KitTexture handle = AddTexture(std::move(texture));
+    TextureObject* object = Kit().textures.Find(handle.id);
+    if (object->device) object->device->Upload(image);
+    return handle;
+}
+
 KitTexture CreateTextureBlank(int width, int height, int alphaFormat)
 {
     auto texture = std::make_unique<TextureObject>();

@@ -100,6 +100,7 @@ bool GlVideo::Open(const KitBootOptions& options)
         return false;
     }
     fonts_ = std::make_shared<GlFontLibrary>();
+    scene_ = CreateGlScene();
     SDL_ShowCursor(options.showCursor ? SDL_ENABLE : SDL_DISABLE);
 
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
@@ -128,6 +129,9 @@ bool GlVideo::Open(const KitBootOptions& options)
 
 void GlVideo::Close()
 {
+    // The 3D renderer frees its GL objects while the context is current.
+    if (scene_ && context_) MakeCurrent();
+    scene_.reset();
     if (OpenVideo == this) OpenVideo = nullptr;
     CloseJoystick();
     if (renderer_) {

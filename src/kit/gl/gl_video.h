@@ -13,6 +13,7 @@
 
 #include "kit/backend.h"
 #include "kit/gl/gl_renderer.h"
+#include "kit/gl/gl_scene.h"
 #include "kit/gl/gl_text.h"
 
 class GlVideo : public VideoBackend {
@@ -38,6 +39,7 @@ public:
     void Submit(const KitDrawRecord& record) override;
     void CopyFromBackBuffer(BackendTexture* texture, int x, int y, const KitRect& src) override;
     void ReadFrame(KitImage& image) override;
+    SceneBackend* Scene() override { return scene_.get(); }
 
     // Makes the window's GL context current when another one is.
     void MakeCurrent();
@@ -64,6 +66,7 @@ private:
     bool joystickStarted_ = false;
     std::shared_ptr<GlRenderer> renderer_;
     std::shared_ptr<GlFontLibrary> fonts_;
+    std::unique_ptr<SceneBackend> scene_;  // the 3D renderer (gl_scene.h)
     SDL_Joystick* joystick_ = nullptr;
     std::array<uint8_t, SDL_NUM_SCANCODES> virtualKeys_{};
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/backend.h"
+#include "kit/headless/headless_scene.h"
 
 // The input of one frame, as the script sets it before the frame runs.
 struct HeadlessFrameInput {
@@ -24,6 +25,9 @@ struct HeadlessFrameInput {
 // end, which the kit destroys at shut-down.
 struct HeadlessRecord {
     std::vector<KitDrawRecord> draws;
+    // Every model Render, in call order; drawsBefore places each among the
+    // 2D draws.
+    std::vector<KitModelRender> renders;
     std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, caption
     int framesRun = 0;
     int presents = 0;
@@ -50,7 +54,12 @@ public:
 
     HeadlessRecord& Record() { return *record_; }
     const std::vector<KitDrawRecord>& Log() const { return record_->draws; }
-    void ClearLog() { record_->draws.clear(); }
+    const std::vector<KitModelRender>& Renders() const { return record_->renders; }
+    void ClearLog()
+    {
+        record_->draws.clear();
+        record_->renders.clear();
+    }
 
     bool Open(const KitBootOptions& options) override;
     void Close() override;
@@ -70,6 +79,7 @@ public:
     void Submit(const KitDrawRecord& record) override;
     void CopyFromBackBuffer(BackendTexture* texture, int x, int y, const KitRect& src) override;
     void ReadFrame(KitImage& image) override;
+    SceneBackend* Scene() override { return &scene_; }
 
     // BeginScene fails while this is set (tests of the callers' fallback).
     void SetBeginSceneFails(bool fails) { beginSceneFails_ = fails; }
@@ -82,6 +92,7 @@ private:
     bool recording_ = true;
     bool beginSceneFails_ = false;
     HeadlessFrameInput input_;
+    HeadlessScene scene_{*record_, recording_};
 };
 
 // The headless back end the kit runs on now, or none.
