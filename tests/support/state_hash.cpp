@@ -1,0 +1,206 @@
+#include "support/state_hash.h"
+
+#include "enemies/enemy_pool.h"
+#include "kit/kit.h"
+#include "rivals/actor_pool.h"
+#include "shell/fade.h"
+#include "stage/game_state.h"
+#include "stage/lockon.h"
+#include "stage/player.h"
+#include "stage/screen_effects.h"
+
+namespace {
+
+void AddShape(StateHasher& h, const HitShape& shape)
+{
+    h.Add(shape.halfWidth);
+    h.Add(shape.halfHeight);
+    h.Add(shape.radius);
+}
+
+uint64_t HashPlayer()
+{
+    StateHasher h;
+    const PlayerStateData& p = PlayerState;
+    h.Add(p.active);
+    h.Add(p.frameCounter);
+    h.Add(p.lockTarget);
+    h.Add(p.markerTimer);
+    h.Add(p.lockMode);
+    h.Add(p.invulnerability);
+    h.Add(p.hp);
+    h.Add(p.shownHp);
+    h.Add(p.maxHp);
+    h.Add(p.state);
+    h.Add(p.stateTimer);
+    h.Add(p.x);
+    h.Add(p.y);
+    h.Add(p.prevX);
+    h.Add(p.prevY);
+    h.Add(p.aim);
+    h.Add(p.heat);
+    h.Add(p.hyper);
+    h.Add(p.maySwitch);
+    h.Add(p.moveAngle);
+    h.Add(p.speed);
+    h.Add(p.weaponA);
+    h.Add(p.weaponB);
+    h.Add(p.option);
+    h.Add(p.bossPresent);
+    h.Add(BoundButtons);
+    return h.Value();
+}
+
+uint64_t HashLockList()
+{
+    StateHasher h;
+    h.Add(static_cast<uint64_t>(LockList.size()));
+    for (int32_t id : LockList) h.Add(id);
+    return h.Value();
+}
+
+uint64_t HashEnemies()
+{
+    StateHasher h;
+    for (const EnemySlot& e : Enemies) {
+        h.Add(e.state);
+        h.Add(e.frame);
+        h.Add(e.type);
+        h.Add(e.step);
+        h.Add(e.hp);
+        h.Add(e.x);
+        h.Add(e.y);
+        h.Add(e.prevX);
+        h.Add(e.prevY);
+        h.Add(e.angle);
+        h.Add(e.heading);
+        h.Add(e.speed);
+        h.Add(e.partX);
+        h.Add(e.partY);
+        h.Add(e.partAngle);
+        h.Add(e.targetable);
+        h.Add(e.backLayer);
+        h.Add(e.spawnedThisFrame);
+    }
+    return h.Value();
+}
+
+uint64_t HashActors()
+{
+    StateHasher h;
+    for (const ActorSlot& a : Actors) {
+        h.Add(a.active);
+        h.Add(a.type);
+        h.Add(a.lifeFrame);
+        h.Add(a.action);
+        h.Add(a.actionFrame);
+        h.Add(a.hp);
+        h.Add(a.maxHp);
+        h.Add(a.hpBar);
+        h.Add(a.x);
+        h.Add(a.y);
+        h.Add(a.heading);
+        h.Add(a.facing);
+        h.Add(a.speed);
+        AddShape(h, a.hitShape);
+        h.Add(a.hitMode);
+        h.Add(a.actionList);
+        h.Add(a.actionIndex);
+        h.Add(a.targetable);
+    }
+    return h.Value();
+}
+
+uint64_t HashScreenEffects()
+{
+    StateHasher h;
+    for (const PopupSlot& p : Popups) {
+        h.Add(p.active);
+        h.Add(p.kind);
+        h.Add(p.age);
+        h.Add(p.x);
+        h.Add(p.y);
+        h.Add(p.value);
+    }
+    h.Add(PhaseTimer.active);
+    h.Add(PhaseTimer.type);
+    h.Add(PhaseTimer.age);
+    for (const CutInSlot& c : CutIns) {
+        h.Add(c.active);
+        h.Add(c.age);
+        h.Add(c.x);
+        h.Add(c.y);
+        h.Add(c.angle);
+    }
+    for (const FlashSlot& f : Flashes) {
+        h.Add(f.active);
+        h.Add(f.age);
+    }
+    h.Add(FadeState.mode);
+    h.Add(FadeState.alpha);
+    h.Add(FadeState.step);
+    return h.Value();
+}
+
+uint64_t HashStageVariables()
+{
+    StateHasher h;
+    h.Add(Difficulty);
+    h.Add(StageIndex);
+    h.Add(StageEventFlags);
+    h.Add(StagePhase);
+    h.Add(SpawnTimer);
+    h.Add(SpawnCursor);
+    h.Add(StageEndFlag);
+    h.Add(Score);
+    h.Add(DisplayedScore);
+    h.Add(ComboTimer);
+    h.Add(ComboDamage);
+    h.Add(MaxCombo);
+    h.Add(StageFrame);
+    h.Add(StageClock);
+    h.Add(StageClockRunning);
+    h.Add(KillCount);
+    h.Add(SlowMotion);
+    h.Add(SlowMotionCounter);
+    h.Add(PauseState.PauseOpen);
+    h.Add(PauseState.state);
+    h.Add(PauseState.alpha);
+    h.Add(PauseState.alphaStep);
+    h.Add(PauseState.cursor);
+    return h.Value();
+}
+
+uint64_t HashRandom()
+{
+    StateHasher h;
+    h.Add(RandomState());
+    return h.Value();
+}
+
+}  // namespace
+
+std::vector<StateHashPart> HashStageStateParts()
+{
+    return {
+        {"player", HashPlayer()}, {"lock list", HashLockList()},           {"enemies", HashEnemies()},
+        {"actors", HashActors()}, {"screen effects", HashScreenEffects()}, {"stage variables", HashStageVariables()},
+        {"random", HashRandom()},
+    };
+}
+
+uint64_t HashStageState()
+{
+    StateHasher h;
+    for (const StateHashPart& part : HashStageStateParts()) h.Add(part.hash);
+    return h.Value();
+}
+
+std::string FirstDifferingPart(const std::vector<StateHashPart>& a, const std::vector<StateHashPart>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i].hash != b[i].hash) return a[i].name;
+    }
+    if (a.size() != b.size()) return "part count";
+    return "";
+}
