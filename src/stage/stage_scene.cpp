@@ -14,7 +14,9 @@
 #include "shell/replay.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
+#include "stage/lockon.h"
 #include "stage/pause.h"
+#include "stage/player.h"
 #include "stage/screen_effects.h"
 
 namespace {
@@ -104,12 +106,14 @@ void RunUpdateChain()
     switch (ChainOfPhase(StagePhase)) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
+            UpdatePlayer();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
             UpdateFlashes();
             break;
         case UpdateChain::CONVERSATION:
+            UpdatePlayerInTalk();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -196,6 +200,11 @@ void StageScene()
     DrawStageFrame();
     StepFade();
 
+    // The heroine's death ends the stage once her closing fade has run.
+    if (PlayerState.state == PLAYER_DYING && PlayerState.stateTimer > 100 && FadeState.mode == FADE_NONE) {
+        StageEndFlag = 1;
+    }
+
     if (DisplayedScore + 10 < Score) {
         DisplayedScore += 10;
     } else if (DisplayedScore < Score) {
@@ -216,9 +225,11 @@ void StageScene()
 
 void StageInit()
 {
+    ResetPlayer();
     SceneInitFlag = 0;
     SlowMotionCounter = 0;
     SlowMotion = 0;
+    ClearLockList();
 
     LoadStageResources();
 
