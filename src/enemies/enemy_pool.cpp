@@ -12,6 +12,8 @@
 #include "shell/geometry.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
+#include "stage/player.h"
+#include "stage/solids.h"
 
 StageTableData StageTable;
 EnemySlot Enemies[ENEMY_COUNT];
@@ -137,13 +139,14 @@ void LoadStageTable(int32_t stage)
     }
 }
 
-// --- Links to neighbours not yet on main (interim) ------------------------
-double InterimHeroineX = 0, InterimHeroineY = 0;
+// The angle from an object to the heroine.
 static float HeroineDirection(const EnemySlot& slot)
 {
-    return static_cast<float>(std::atan2(InterimHeroineY - slot.y, InterimHeroineX - slot.x));
+    return static_cast<float>(
+        std::atan2(static_cast<double>(PlayerState.y) - slot.y, static_cast<double>(PlayerState.x) - slot.x));
 }
-static void PushEnemyOutOfSolids(int32_t) {}
+
+// --- Links to neighbours not yet on main (interim) ------------------------
 static void SpawnDeathEffect(int32_t, float, float, float, int32_t) {}
 
 // --- Spawn timeline -------------------------------------------------------
