@@ -266,6 +266,28 @@ TEST_F(Solids, EnemyOnTheEdgeIsPushedAgain)
     EXPECT_EQ(pushed.x, 280.0f);
 }
 
+TEST_F(Solids, EnemyUpdatePushesObjectsOfMovementMode6)
+{
+    SetType(SOLID_BOX);
+    StageTable.records[0].duration[0] = 1000;  // the box stands still
+    // Record 1: a plain body flying right at 15 pixels a frame.
+    for (int32_t mode : {MOVEMENT_PUSHED, MOVEMENT_FREE}) {
+        StageRecord& mover = StageTable.records[1];
+        mover.duration[0] = 1000;
+        mover.motion[0] = 1;
+        mover.movementMode[0] = mode;
+        EnemySlot& slot = Enemies[7];
+        slot = EnemySlot{};
+        slot.state = ENEMY_STATE_ACTIVE;
+        slot.type = 1;
+        slot.x = 270;
+        slot.y = 200;
+        slot.speed = 15;
+        UpdateEnemies();
+        EXPECT_EQ(slot.x, mode == MOVEMENT_PUSHED ? 280.0f : 285.0f) << mode;
+    }
+}
+
 TEST_F(Solids, EnemyPushesSkipItselfAndBadSlots)
 {
     // The solid itself is tested against its own square, but moves with it.
