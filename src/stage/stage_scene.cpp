@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "shell/fade.h"
@@ -104,6 +105,8 @@ void RunUpdateChain()
     switch (ChainOfPhase(StagePhase)) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
+            if (StagePhase == 0) UpdateSpawnTimeline();
+            UpdateEnemies();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -119,9 +122,20 @@ void RunUpdateChain()
     }
 }
 
+// The stage objects: the back layer, then the front layer, each in slot
+// order; slots of any other layer are not drawn.
+void DrawEnemyLayers()
+{
+    for (int32_t layer : {1, 0}) {
+        for (EnemySlot& enemy : Enemies) {
+            if (enemy.state != ENEMY_STATE_FREE && enemy.backLayer == layer) DrawEnemy(enemy);
+        }
+    }
+}
+
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, popups, the
-// fade, and the pause menu above the fade.
+// that exist so far: flashes and cut-ins under everything, the stage
+// objects, popups, the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -141,6 +155,7 @@ void DrawStageFrame()
         RandomLockScope noDraws;
         DrawFlash();
         DrawCutIns();
+        DrawEnemyLayers();
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
