@@ -139,15 +139,30 @@ void LoadStageTable(int32_t stage)
     }
 }
 
-// The angle from an object to the heroine.
-static float HeroineDirection(const EnemySlot& slot)
+namespace {
+
+// Starts one death effect of an object. The effect pool is not part of the
+// game yet; the effects task puts its SpawnEffect call here. Until then the
+// deaths make no effect, while their random draws and sounds happen as
+// they must.
+void SpawnDeathEffect(int32_t kind, float x, float y, float angle, int32_t startAge)
 {
-    return static_cast<float>(
-        std::atan2(static_cast<double>(PlayerState.y) - slot.y, static_cast<double>(PlayerState.x) - slot.x));
+    (void)kind;
+    (void)x;
+    (void)y;
+    (void)angle;
+    (void)startAge;
 }
 
-// --- Links to neighbours not yet on main (interim) ------------------------
-static void SpawnDeathEffect(int32_t, float, float, float, int32_t) {}
+// Direction from the object, before it moves, to the heroine.
+float HeroineDirection(const EnemySlot& slot)
+{
+    double dy = static_cast<double>(PlayerState.y) - slot.y;
+    double dx = static_cast<double>(PlayerState.x) - slot.x;
+    return static_cast<float>(std::atan2(dy, dx));
+}
+
+}  // namespace
 
 // --- Spawn timeline -------------------------------------------------------
 

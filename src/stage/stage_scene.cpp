@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "shell/fade.h"
@@ -106,7 +107,9 @@ void RunUpdateChain()
     switch (ChainOfPhase(StagePhase)) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
+            if (StagePhase == 0) UpdateSpawnTimeline();
             UpdatePlayer();
+            UpdateEnemies();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -123,9 +126,20 @@ void RunUpdateChain()
     }
 }
 
+// The stage objects: the back layer, then the front layer, each in slot
+// order; slots of any other layer are not drawn.
+void DrawEnemyLayers()
+{
+    for (int32_t layer : {1, 0}) {
+        for (EnemySlot& enemy : Enemies) {
+            if (enemy.state != ENEMY_STATE_FREE && enemy.backLayer == layer) DrawEnemy(enemy);
+        }
+    }
+}
+
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, popups, the
-// fade, and the pause menu above the fade.
+// that exist so far: flashes and cut-ins under everything, the stage
+// objects, popups, the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -145,6 +159,7 @@ void DrawStageFrame()
         RandomLockScope noDraws;
         DrawFlash();
         DrawCutIns();
+        DrawEnemyLayers();
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
@@ -200,7 +215,8 @@ void StageScene()
     DrawStageFrame();
     StepFade();
 
-    // The heroine's death ends the stage once her closing fade has run.
+    // The heroine's death ends the stage once her dying state has passed
+    // 100 frames and the fade it started has finished.
     if (PlayerState.state == PLAYER_DYING && PlayerState.stateTimer > 100 && FadeState.mode == FADE_NONE) {
         StageEndFlag = 1;
     }
@@ -225,7 +241,7 @@ void StageScene()
 
 void StageInit()
 {
-    ResetPlayer();
+    ResetPlayer();  // the weapons and the option are kept
     SceneInitFlag = 0;
     SlowMotionCounter = 0;
     SlowMotion = 0;
