@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -13,15 +14,16 @@
 #include <vector>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/sprites.h"
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
-#include "stage/lockon.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "support/headless_game.h"
 #include "support/stage_start.h"
 #include "support/state_hash.h"
+#include "support/stg_writer.h"
 
 namespace {
 
@@ -51,24 +53,67 @@ void StartRun(const RunSetup& setup)
     EnterStage(kStage, setup.mode, DIFFICULTY_NORMAL);
 }
 
-// Lock-on targets, placed by the test before chosen stage frames in the
-// same way in every run: three enemies that wander in and out of the lock
-// box, so the list gains and loses entries while the heroine flies.
-void PlaceTargets(int frame)
+// The test's own sprite tables: body 1 a two-part target aimed at by its
+// second part, body 2 a solid box of half side 30.
+constexpr float kBoxHalf = 30;
+
+void SetTables()
 {
-    if (frame % 150 != 1) return;
-    const int step = frame / 150;
-    const float spots[][2] = {{100, 100}, {600, 400}, {690, 240}, {320, 40}, {-50, 300}, {500, 200}, {320, 530}};
-    for (int32_t slot = 0; slot < 3; ++slot) {
-        EnemySlot& enemy = Enemies[slot * 7];
-        const float* spot = spots[(step + 2 * slot) % std::size(spots)];
-        enemy.state = (step + slot) % 5 == 4 ? ENEMY_STATE_FREE : ENEMY_STATE_ACTIVE;
-        enemy.targetable = 1;
-        enemy.x = spot[0];
-        enemy.y = spot[1];
-        enemy.prevX = spot[0];
-        enemy.prevY = spot[1];
+    std::memset(SpriteDefs, 0, sizeof SpriteDefs);
+    std::memset(BodyDefs, 0, sizeof BodyDefs);
+    std::memset(MotionDefs, 0, sizeof MotionDefs);
+    for (BodyDef& body : BodyDefs) {
+        for (int32_t& sprite : body.sprite) sprite = -1;
     }
+    SpriteDefs[1] = SpriteDef{0, 0, 40, 20, 1, 1, {0, 0}, {0, 0}, {10, 10, 0}, 0, SOLID_NONE, 1};
+    SpriteDefs[2] = SpriteDef{0, 40, 20, 20, 1, 1, {0, -5}, {0, 10}, {5, 5, 0}, 0, SOLID_NONE, 0};
+    SpriteDefs[3] = SpriteDef{0, 60, 60, 60, 1, 1, {0, 0}, {0, 0}, {30, 30, 0}, kBoxHalf, SOLID_BOX, 0};
+    BodyDefs[1].sprite[0] = 1;
+    BodyDefs[1].parent[0] = -1;
+    BodyDefs[1].sprite[1] = 2;
+    BodyDefs[1].parent[1] = 0;
+    BodyDefs[1].aimPoint[1] = 1;
+    BodyDefs[2].sprite[0] = 3;
+    BodyDefs[2].parent[0] = -1;
+    MotionDefs[1].frames = 30;
+    MotionDefs[1].loop = 1;
+    MotionDefs[1].keyTime[1] = 15;
+    MotionDefs[1].keyTime[2] = 30;
+    MotionDefs[1].keyAngle[1][1] = 1.0f;
+}
+
+// A solid box drifting slowly left through the middle of the field for the
+// whole stage, and a target every 150 frames from alternating sides that
+// chases the heroine or sweeps across for 400 frames, so the lock list
+// gains and loses entries while she flies.
+StgWriter StageData()
+{
+    StgWriter stg;
+    stg.Set(0, 0, "valid", 1).Set(0, 0, "hp", 20000).Set(0, 0, "x", 560).Set(0, 0, "y", 240);
+    stg.Set(0, 0, "duration[0]", 10000).Set(0, 0, "body[0]", 2).Set(0, 0, "motion[0]", 1);
+    stg.Set(0, 0, "startSpeed[0]", 0.1).Set(0, 0, "startHeading[0]", 3.1415927);
+    const double starts[][2] = {{660, 100}, {-20, 380}, {320, -30}, {600, 500}, {100, -20}};
+    for (int r = 1; r <= 15; ++r) {
+        const double* start = starts[r % 5];
+        stg.Set(0, r, "valid", 1).Set(0, r, "delay", 150).Set(0, r, "hp", 10);
+        stg.Set(0, r, "x", start[0]).Set(0, r, "y", start[1]);
+        stg.Set(0, r, "duration[0]", 400).Set(0, r, "body[0]", 1).Set(0, r, "motion[0]", 1);
+        stg.Set(0, r, "movementMode[0]", r % 2 == 0 ? MOVEMENT_CHASE : MOVEMENT_FREE);
+        stg.Set(0, r, "startSpeed[0]", 1.5).Set(0, r, "headingRate[0]", r % 2 == 0 ? 0.03 : 0.004);
+        stg.Set(0, r, "startHeading[0]", std::atan2(240 - start[1], 320 - start[0]) + (start[0] < 320 ? 0 : 6.2831853));
+    }
+    return stg;
+}
+
+// Whether the heroine rests on an edge of the box, where a push-out puts her.
+bool OnBoxEdge(const EnemySlot& box)
+{
+    const double dx = static_cast<double>(PlayerState.x) - box.x;
+    const double dy = static_cast<double>(PlayerState.y) - box.y;
+    const double edge = kBoxHalf + 0.1f;
+    const bool alongX = std::fabs(dy) <= kBoxHalf && std::fabs(std::fabs(dx) - edge) < 1e-3;
+    const bool alongY = std::fabs(dx) <= kBoxHalf && std::fabs(std::fabs(dy) - edge) < 1e-3;
+    return alongX || alongY;
 }
 
 // A fixed walk through the heroine's controls: arrows in every
@@ -112,11 +157,13 @@ void ScriptLiveInput(HeadlessGame& game)
 // What the live run went through, to show the trace covers the controls.
 struct Coverage {
     std::set<int32_t> states;
-    std::set<int32_t> lockTargets;
+    int lockPicks = 0;  // frames that changed the locked target
+    int32_t lastLock = -1;
     bool lockOff = false;
     float maxHeat = 0;
     float minX = 640;
     float maxX = 0;
+    int framesOnBoxEdge = 0;
 };
 
 Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage& coverage)
@@ -125,21 +172,27 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
     Trace trace;
     HeadlessGame game;
     game.RecordFrames(0, 0);  // no draw records: the run is long
+    StageData().WriteTo(game.Folder());
     ScriptLiveInput(game);
     game.OnFrame([&](int frame, HeadlessFrameInput&) {
         if (frame == 0) {
+            SetTables();
             StartRun(setup);
             return;
         }
         trace[StageFrame] = HashStageStateParts();
         const PlayerStateData& p = PlayerState;
         coverage.states.insert(p.state);
-        coverage.lockTargets.insert(p.lockTarget);
+        if (p.lockTarget != coverage.lastLock && p.lockTarget >= 0) coverage.lockPicks += 1;
+        coverage.lastLock = p.lockTarget;
         coverage.lockOff = coverage.lockOff || p.lockMode == 0;
         coverage.maxHeat = std::max(coverage.maxHeat, p.heat);
         if (p.state != PLAYER_ENTRY) {
             coverage.minX = std::min(coverage.minX, p.x);
             coverage.maxX = std::max(coverage.maxX, p.x);
+        }
+        if (Enemies[0].state == ENEMY_STATE_ACTIVE && Enemies[0].type == 0 && OnBoxEdge(Enemies[0])) {
+            coverage.framesOnBoxEdge += 1;
         }
         if (frame == kStageFrames) {
             // What the result scene keeps of the stage, saved as the player
@@ -150,9 +203,7 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
             ReplayBuffer.option[kStage] = setup.option;
             ReplayBuffer.input[kStage] = StageInputLog;
             SaveReplay(0, name);
-            return;
         }
-        PlaceTargets(frame);
     });
     game.Run(kStageFrames + 1);
     replayFile = game.Folder().Read(kReplayPath);
@@ -166,8 +217,10 @@ Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
     HeadlessGame game;
     game.RecordFrames(0, 0);
     game.WriteFile(kReplayPath, replayFile);
+    StageData().WriteTo(game.Folder());
     game.OnFrame([&](int frame, HeadlessFrameInput&) {
         if (frame == 0) {
+            SetTables();
             loaded = LoadReplay(kReplayPath);
             const ReplayWeapons weapons = ReplayBuffer.weapons[kStage];
             StartRun({MODE_REPLAY, GetWeaponState(weapons.weaponA), GetWeaponState(weapons.weaponB),
@@ -175,7 +228,6 @@ Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
             return;
         }
         trace[StageFrame] = HashStageStateParts();
-        if (frame < kStageFrames) PlaceTargets(frame);
     });
     game.Run(kStageFrames + 1);
     EXPECT_EQ(GameMode, MODE_REPLAY);
@@ -216,7 +268,8 @@ TEST_F(Replay, PlaybackRepeatsTheLiveStage)
 
     // The live run went through the heroine's controls.
     for (int32_t state : {PLAYER_ENTRY, PLAYER_FREE, PLAYER_DASH}) EXPECT_EQ(coverage.states.count(state), 1u) << state;
-    EXPECT_GT(coverage.lockTargets.size(), 2u);
+    EXPECT_GT(coverage.lockPicks, 15);
+    EXPECT_GT(coverage.framesOnBoxEdge, 0);  // pushed out of the drifting box
     EXPECT_TRUE(coverage.lockOff);
     EXPECT_GT(coverage.maxHeat, 1.0f);
     EXPECT_EQ(coverage.minX, 0.0f);  // she flew into both side edges
