@@ -14,7 +14,9 @@
 #include "shell/replay.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
+#include "stage/lockon.h"
 #include "stage/pause.h"
+#include "stage/player.h"
 #include "stage/screen_effects.h"
 
 namespace {
@@ -38,6 +40,32 @@ constexpr StageResources StageResourceTable[] = {
     /* stage 7 */ {"tilia_pole", "stand_harvo", "enemy07", 0},
 };
 static_assert(std::size(StageResourceTable) == STAGE_COUNT);
+
+// The sheet of gf\player.dat each weapon is drawn from, by WeaponId.
+struct WeaponSheet {
+    int32_t weaponId;
+    const char* entry;
+};
+
+constexpr WeaponSheet WeaponSheetNames[] = {
+    {PLAYER_BEAM_RIFLE, "ply_Brifle"}, {PLAYER_BAZOOKA, "ply_Bazooka"},     {PLAYER_SWORD, "ply_Sword"},
+    {PLAYER_VULCAN, "ply_Barukan"},    {PLAYER_UNUSED_15, "ply_Kick"},      {PLAYER_UNUSED_16, "ply_Hand"},
+    {PLAYER_HIGHMAT, "ply_Highmat"},   {PLAYER_SPREAD, "ply_SpreadBrifle"}, {PLAYER_BEAM_BAZOOKA, "ply_BeamBazooka"},
+    {PLAYER_HYPER_RIFLE, "ply_Super"}, {PLAYER_MISSILE, "ply_Bit"},         {PLAYER_UNUSED_30, "ply_HMissile"},
+    {PLAYER_TRAP, "ply_Trap"},         {PLAYER_FLAME, "ply_Fire"},          {PLAYER_BLADE, "ply_Blade"},
+};
+static_assert(std::size(WeaponSheetNames) == 15);
+
+// A weapon id without a sheet (settings or a replay can hold any number)
+// loads nothing rather than reading past the table; the weapon then draws
+// nothing.
+KitTexture LoadWeaponSheet(int32_t weaponId)
+{
+    for (const WeaponSheet& sheet : WeaponSheetNames) {
+        if (sheet.weaponId == weaponId) return CreateTexture("gf\\player.dat", sheet.entry, 1, nullptr);
+    }
+    return KitTexture{};
+}
 
 bool IsLivePlay()
 {
@@ -104,12 +132,16 @@ void RunUpdateChain()
     switch (ChainOfPhase(StagePhase)) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
+            if (StagePhase == 0) UpdateSpawnTimeline();
+            UpdatePlayer();
+            UpdateEnemies();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
             UpdateFlashes();
             break;
         case UpdateChain::CONVERSATION:
+            UpdatePlayerInTalk();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -196,6 +228,12 @@ void StageScene()
     DrawStageFrame();
     StepFade();
 
+    // The heroine's death ends the stage once her dying state has passed
+    // 100 frames and the fade it started has finished.
+    if (PlayerState.state == PLAYER_DYING && PlayerState.stateTimer > 100 && FadeState.mode == FADE_NONE) {
+        StageEndFlag = 1;
+    }
+
     if (DisplayedScore + 10 < Score) {
         DisplayedScore += 10;
     } else if (DisplayedScore < Score) {
@@ -216,9 +254,11 @@ void StageScene()
 
 void StageInit()
 {
+    ResetPlayer();  // the weapons and the option are kept
     SceneInitFlag = 0;
     SlowMotionCounter = 0;
     SlowMotion = 0;
+    ClearLockList();
 
     LoadStageResources();
 
@@ -266,6 +306,8 @@ void LoadStageResources()
 {
     GameStateTexturesData& textures = GameState.GameStateTextures;
     textures.playerSheet = LoadSheet("gf\\player.dat", "player");
+    textures.weaponASheet = LoadWeaponSheet(PlayerState.weaponA);
+    textures.weaponBSheet = LoadWeaponSheet(PlayerState.weaponB);
     textures.effectSheet = LoadSheet("gf\\system.dat", "effect");
     textures.systemSheet = LoadSheet("gf\\system.dat", "System");
     textures.particleSheet = LoadSheet("gf\\system.dat", "perticle");
