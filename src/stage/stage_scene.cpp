@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "shell/fade.h"
@@ -152,8 +153,9 @@ void RunUpdateChain()
 }
 
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, popups, the
-// fade, and the pause menu above the fade.
+// that exist so far: flashes and cut-ins under everything, the enemies of
+// the back layer, then the front layer, popups, the fade, and the pause
+// menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -173,6 +175,12 @@ void DrawStageFrame()
         RandomLockScope noDraws;
         DrawFlash();
         DrawCutIns();
+        for (EnemySlot& enemy : Enemies) {
+            if (enemy.state != 0 && enemy.backLayer == 1) DrawEnemy(enemy);
+        }
+        for (EnemySlot& enemy : Enemies) {
+            if (enemy.state != 0 && enemy.backLayer == 0) DrawEnemy(enemy);
+        }
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }

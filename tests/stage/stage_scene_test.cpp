@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/sprites.h"
 #include "kit/context.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
@@ -465,6 +467,69 @@ TEST(StageScene, CountersFollowTheirRules)
         EXPECT_EQ(DisplayedScore, c.shownAfter) << c.shown;
         EXPECT_EQ(ComboTimer, c.comboAfter) << c.combo;
         EXPECT_EQ(StageClock, clock + c.clockStep);
+    }
+}
+
+TEST(StageScene, DrawsItsLayersInOrder)
+{
+    HeadlessKit kit;
+    LoadFadeTexture();
+    StartStageDirect(kit, 0, MODE_PRACTICE);
+    // Two objects of a one-part body: slot 0 in front, slot 1 behind.
+    memset(BodyDefs, 0, sizeof BodyDefs);
+    memset(SpriteDefs, 0, sizeof SpriteDefs);
+    memset(MotionDefs, 0, sizeof MotionDefs);
+    for (int p = 0; p < ENEMY_PART_COUNT; ++p) BodyDefs[1].sprite[p] = -1;
+    BodyDefs[1].sprite[0] = 1;
+    BodyDefs[1].parent[0] = -1;
+    SpriteDefs[1].width = 20;
+    SpriteDefs[1].height = 10;
+    MotionDefs[1].frames = 1;
+    StageTable.records[0].body[0] = 1;
+    StageTable.records[0].motion[0] = 1;
+    for (int i = 0; i < 3; ++i) Enemies[i] = EnemySlot{};
+    Enemies[0].state = ENEMY_STATE_ACTIVE;
+    Enemies[0].partX[0] = 100;
+    Enemies[1].state = ENEMY_STATE_ACTIVE;
+    Enemies[1].partX[0] = 300;
+    Enemies[1].backLayer = 1;
+    Enemies[2].state = ENEMY_STATE_ACTIVE;
+    Enemies[2].backLayer = 2;  // drawn in neither pass
+    for (PopupSlot& popup : Popups) popup = PopupSlot{};
+    SpawnPopup(POPUP_HIT, 0, 200, 200);
+    StartFlash();
+    Flashes[0].age = 30;
+    StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
+    OpenPause();  // a paused frame: the pools stand still and are drawn
+    GameState.GameStateTextures.clearColor = 0xFF102030u;
+    kit.Record().draws.clear();
+    RunFrame(kit);
+
+    std::vector<std::string> layers;
+    ASSERT_GE(kit.Draws().size(), 2u);
+    EXPECT_EQ(kit.Draws()[0].op, KitDrawOp::ClearTarget);
+    EXPECT_EQ(kit.Draws()[0].color, 0xFF102030u);
+    EXPECT_EQ(kit.Draws()[1].op, KitDrawOp::ClearDepth);
+    for (const KitDrawRecord& d : kit.Draws()) {
+        if (d.op != KitDrawOp::Draw) continue;
+        std::string layer = d.name;
+        if (d.name == "gf\\enemy.dat|enemy01") layer += d.dst.left < 200 ? " front" : " back";
+        if (d.name == "gf\\system.dat|black") {
+            layer += d.src == KitRect{0, 0, 29, 29} ? " flash" : d.src == KitRect{0, 0, 20, 20} ? " pause" : " fade";
+        }
+        if (layers.empty() || layers.back() != layer) layers.push_back(layer);
+    }
+    const std::vector<std::string> expected = {
+        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01", "gf\\enemy.dat|enemy01 back",
+        "gf\\enemy.dat|enemy01 front", "gf\\player.dat|player",  "gf\\system.dat|black fade",
+        "gf\\system.dat|black pause",
+    };
+    EXPECT_EQ(layers, expected);
+    // 2D from the flash on: no depth test, no fog.
+    for (const KitDrawRecord& d : kit.Draws()) {
+        if (d.op != KitDrawOp::Draw) continue;
+        EXPECT_FALSE(d.states.depthTest);
+        EXPECT_FALSE(d.states.fog);
     }
 }
 
