@@ -12,6 +12,8 @@
 #include "shell/geometry.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
+#include "stage/player.h"
+#include "stage/solids.h"
 
 StageTableData StageTable;
 EnemySlot Enemies[ENEMY_COUNT];
@@ -137,14 +139,30 @@ void LoadStageTable(int32_t stage)
     }
 }
 
-// --- Links to neighbours not yet on main (interim) ------------------------
-double InterimHeroineX = 0, InterimHeroineY = 0;
-static float HeroineDirection(const EnemySlot& slot)
+namespace {
+
+// Starts one death effect of an object. The effect pool is not part of the
+// game yet; the effects task puts its SpawnEffect call here. Until then the
+// deaths make no effect, while their random draws and sounds happen as
+// they must.
+void SpawnDeathEffect(int32_t kind, float x, float y, float angle, int32_t startAge)
 {
-    return static_cast<float>(std::atan2(InterimHeroineY - slot.y, InterimHeroineX - slot.x));
+    (void)kind;
+    (void)x;
+    (void)y;
+    (void)angle;
+    (void)startAge;
 }
-static void PushEnemyOutOfSolids(int32_t) {}
-static void SpawnDeathEffect(int32_t, float, float, float, int32_t) {}
+
+// Direction from the object, before it moves, to the heroine.
+float HeroineDirection(const EnemySlot& slot)
+{
+    double dy = static_cast<double>(PlayerState.y) - slot.y;
+    double dx = static_cast<double>(PlayerState.x) - slot.x;
+    return static_cast<float>(std::atan2(dy, dx));
+}
+
+}  // namespace
 
 // --- Spawn timeline -------------------------------------------------------
 

@@ -81,9 +81,9 @@ int32_t GetEnemySolidType(const EnemySlot& slot);
 // and angle, interpolated in the key segment that holds t; angles turn the
 // short way.
 void SampleMotion(int32_t motion, int32_t part, int32_t t, float xy[2], double& angle);
-// Forward kinematics from the chain's root down to `part`: xy is replaced
-// by the root's offset and angle raised by the root's angle, then every
-// joint below adds its mount, angle and offset.
+// Forward kinematics from the chain's root down to `part`, all at frame t:
+// xy becomes the root's sampled offset and angle grows by the root's
+// sampled angle; every joint below then adds its mount, angle and offset.
 void ComputePartTransform(int32_t body, int32_t motion, int32_t part, int32_t t, float xy[2], double& angle);
 // Places the parts of one object for its current step and frame.
 void PoseEnemy(EnemySlot& slot);

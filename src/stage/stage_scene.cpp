@@ -152,10 +152,20 @@ void RunUpdateChain()
     }
 }
 
+// The stage objects: the back layer, then the front layer, each in slot
+// order; slots of any other layer are not drawn.
+void DrawEnemyLayers()
+{
+    for (int32_t layer : {1, 0}) {
+        for (EnemySlot& enemy : Enemies) {
+            if (enemy.state != ENEMY_STATE_FREE && enemy.backLayer == layer) DrawEnemy(enemy);
+        }
+    }
+}
+
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the enemies of
-// the back layer, then the front layer, popups, the fade, and the pause
-// menu above the fade.
+// that exist so far: flashes and cut-ins under everything, the stage
+// objects, popups, the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -175,12 +185,7 @@ void DrawStageFrame()
         RandomLockScope noDraws;
         DrawFlash();
         DrawCutIns();
-        for (EnemySlot& enemy : Enemies) {
-            if (enemy.state != 0 && enemy.backLayer == 1) DrawEnemy(enemy);
-        }
-        for (EnemySlot& enemy : Enemies) {
-            if (enemy.state != 0 && enemy.backLayer == 0) DrawEnemy(enemy);
-        }
+        DrawEnemyLayers();
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }

@@ -8,6 +8,7 @@
 
 #include "enemies/enemy_fixture.h"
 #include "enemies/patterns.h"
+#include "stage/player.h"
 
 namespace {
 
@@ -274,6 +275,60 @@ TEST_F(StepProgram, StartValuesOfTheNewStep)
     EXPECT_FLOAT_EQ(e.x, static_cast<float>(2.0 + std::cos(0.125) * 7.5));
     EXPECT_FLOAT_EQ(e.y, static_cast<float>(std::sin(0.125) * 7.5));
     EXPECT_EQ(e.prevX, 2.0f);
+}
+
+TEST_F(StepProgram, MovementModesTurnTowardTheHeroine)
+{
+    // The object at (0, 0) heading and facing down; the heroine to its
+    // right; the rates are 0.25 for heading and 0.5 for angle.
+    const float down = PI_F / 2;
+    struct Case {
+        int mode;
+        float heading, angle;  // after the turn
+    } cases[] = {
+        {MOVEMENT_CHASE, down - 0.25f, down - 0.25f}, {MOVEMENT_FACE_HEROINE, down + 0.25f, down - 0.5f},
+        {MOVEMENT_FREE, down + 0.25f, down + 0.5f},   {MOVEMENT_FREE_3, down + 0.25f, down + 0.5f},
+        {MOVEMENT_GLIDE, down + 0.25f, down + 0.5f},  {MOVEMENT_GLIDE_ALIGNED, down, down},
+        {MOVEMENT_PUSHED, down + 0.25f, down + 0.5f}, {42, down + 0.25f, down + 0.5f},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, 0);
+        Step(0, 0, 100, c.mode);
+        Set(0, "startHeading[0]", down).Set(0, "startAngle[0]", down).Set(0, "startSpeed[0]", 2);
+        Set(0, "headingRate[0]", 0.25).Set(0, "angleRate[0]", 0.5).Set(0, "accel[0]", 1);
+        Load();
+        PlayerState.x = 100;
+        PlayerState.y = 0;
+        UpdateSpawnTimeline();
+        UpdateEnemies();
+        const EnemySlot& e = Enemies[0];
+        EXPECT_FLOAT_EQ(e.heading, c.heading) << c.mode;
+        EXPECT_FLOAT_EQ(e.angle, c.angle) << c.mode;
+        bool glide = c.mode == MOVEMENT_GLIDE || c.mode == MOVEMENT_GLIDE_ALIGNED;
+        EXPECT_EQ(e.speed, glide ? 2.0f : 3.0f) << c.mode;
+        EXPECT_FLOAT_EQ(e.x, static_cast<float>(std::cos(static_cast<double>(c.heading)) * e.speed)) << c.mode;
+        EXPECT_FLOAT_EQ(e.partAngle[0], c.angle) << "posed after the move";
+    }
+}
+
+TEST_F(StepProgram, ModeSixIsPushedOutOfSolids)
+{
+    for (int mode : {MOVEMENT_PUSHED, MOVEMENT_FREE}) {
+        SetUp();
+        stg = StgWriter(1);
+        Object(0, 0);
+        Step(0, 0, 100, mode);
+        Set(0, "x", 68).Set(0, "y", 100).Set(0, "startSpeed[0]", 5);
+        Object(1, 0);  // a box of half side 30 at (100, 100)
+        Step(1, 0, 100, MOVEMENT_FREE, TEST_BODY_SOLID);
+        Set(1, "x", 100).Set(1, "y", 100);
+        Load();
+        UpdateSpawnTimeline();
+        UpdateEnemies();
+        EXPECT_EQ(Enemies[0].x, mode == MOVEMENT_PUSHED ? 70.0f : 73.0f) << mode;
+    }
 }
 
 TEST_F(StepProgram, GlideReachesItsPointAsTheStepEnds)
