@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/sprites.h"
 #include "kit/context.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
@@ -15,7 +17,9 @@
 #include "shell/replay.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
+#include "stage/lockon.h"
 #include "stage/pause.h"
+#include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
@@ -81,6 +85,11 @@ TEST(StageInit, ResetsTheStage)
     for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{1, 20, 1, 2, 3};
     PhaseTimer = PhaseTimerData{1, 1, 100};
     Popups[3] = PopupSlot{1, POPUP_HIT, 12, 50, 60, 7};
+    Dirty(PlayerState);
+    PlayerState.weaponA = WEAPON_SWORD;
+    PlayerState.weaponB = WEAPON_TRAP;
+    PlayerState.option = 2;
+    LockList.assign(50, 3);
     PauseState = PauseStateData{1, PAUSE_CLOSING, 0.5f, -0.02f, 2};
     SceneInitFlag = 1;
     SlowMotion = 1;
@@ -101,6 +110,15 @@ TEST(StageInit, ResetsTheStage)
     StageInit();
 
     EXPECT_EQ(SceneInitFlag, 0);
+    // The heroine enters from the left; her weapons and option are kept.
+    EXPECT_EQ(PlayerState.state, PLAYER_ENTRY);
+    EXPECT_EQ(PlayerState.x, -100.0f);
+    EXPECT_EQ(PlayerState.hp, 1000);
+    EXPECT_EQ(PlayerState.weaponA, WEAPON_SWORD);
+    EXPECT_EQ(PlayerState.weaponB, WEAPON_TRAP);
+    EXPECT_EQ(PlayerState.option, 2);
+    EXPECT_TRUE(LockList.empty());
+    EXPECT_EQ(LockList.capacity(), 0u);
     EXPECT_EQ(SlowMotion, 0);
     EXPECT_EQ(SlowMotionCounter, 0);
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
@@ -203,6 +221,49 @@ TEST(StageInit, LoadsTheSheetsOfTheStage)
         EXPECT_EQ(TextureName(t.enemySheet), c.enemy) << c.stage;
         // A stage outside 0..6 loads no per-stage sheet.
         EXPECT_EQ(TextureName(t.rivalCutIn), c.rival[0] ? "gf\\system.dat|cutin01" : "") << c.stage;
+    }
+}
+
+TEST(StageInit, LoadsTheWeaponSheets)
+{
+    struct Case {
+        int32_t weaponId;
+        const char* sheet;  // "" = none loaded
+    };
+    const Case cases[] = {
+        {WEAPON_BEAM_RIFLE, "gf\\player.dat|ply_Brifle"},
+        {WEAPON_BAZOOKA, "gf\\player.dat|ply_Bazooka"},
+        {WEAPON_SWORD, "gf\\player.dat|ply_Sword"},
+        {WEAPON_VULCAN, "gf\\player.dat|ply_Barukan"},
+        {15, "gf\\player.dat|ply_Kick"},
+        {16, "gf\\player.dat|ply_Hand"},
+        {WEAPON_HIGHMAT, "gf\\player.dat|ply_Highmat"},
+        {WEAPON_SPREAD, "gf\\player.dat|ply_SpreadBrifle"},
+        {WEAPON_BEAM_BAZOOKA, "gf\\player.dat|ply_BeamBazooka"},
+        {WEAPON_HYPER_RIFLE, "gf\\player.dat|ply_Super"},
+        {WEAPON_MISSILE, "gf\\player.dat|ply_Bit"},
+        {30, "gf\\player.dat|ply_HMissile"},
+        {WEAPON_TRAP, "gf\\player.dat|ply_Trap"},
+        {WEAPON_FLAME, "gf\\player.dat|ply_Fire"},
+        {WEAPON_BLADE, "gf\\player.dat|ply_Blade"},
+        // Ids without a sheet load nothing instead of reading past the table.
+        {0, ""},
+        {4, ""},
+        {36, ""},
+        {-1, ""},
+        {1000000, ""},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        PlayerState.weaponA = c.weaponId;
+        PlayerState.weaponB = WEAPON_BLADE;
+        StageIndex = 0;
+        StageInit();
+        EXPECT_EQ(TextureName(GameState.GameStateTextures.weaponASheet), c.sheet) << c.weaponId;
+        EXPECT_EQ(TextureName(GameState.GameStateTextures.weaponBSheet), "gf\\player.dat|ply_Blade");
+        GameMode = MODE_PRACTICE;
+        StageRelease();
+        EXPECT_FALSE(GameState.GameStateTextures.weaponASheet);
     }
 }
 
@@ -350,9 +411,24 @@ TEST(StageScene, UpdateChainByPhase)
         Score = 100;
         ComboTimer = 30;
         int32_t clock = StageClock;
+        // A live object whose first step lasts long.
+        StageTable.records[0].duration[0] = 1000;
+        Enemies[5] = EnemySlot{};
+        Enemies[5].state = ENEMY_STATE_ACTIVE;
+        int32_t spawnTimer = SpawnTimer;
+        int32_t playerFrames = PlayerState.frameCounter;
+        int32_t entryTimer = PlayerState.stateTimer;
+        ASSERT_EQ(PlayerState.state, PLAYER_ENTRY);
 
         RunFrame(kit);
 
+        // The spawner runs in phase 0 only; the heroine flies in the full
+        // chain and stands in a conversation (her entry holds still there),
+        // the enemies move only in the full chain.
+        EXPECT_EQ(SpawnTimer - spawnTimer, c.phase == 0 ? 1 : 0) << c.phase;
+        EXPECT_EQ(PlayerState.frameCounter - playerFrames, c.chain == NONE ? 0 : 1) << c.phase;
+        EXPECT_EQ(PlayerState.stateTimer - entryTimer, c.chain == FULL ? 1 : 0) << c.phase;
+        EXPECT_EQ(Enemies[5].frame, c.chain == FULL ? 1 : 0) << c.phase;
         int32_t aged = c.chain == NONE ? 0 : 1;
         EXPECT_EQ(Popups[0].age, aged) << c.phase;
         EXPECT_EQ(Flashes[0].age, aged) << c.phase;
@@ -391,6 +467,69 @@ TEST(StageScene, CountersFollowTheirRules)
         EXPECT_EQ(DisplayedScore, c.shownAfter) << c.shown;
         EXPECT_EQ(ComboTimer, c.comboAfter) << c.combo;
         EXPECT_EQ(StageClock, clock + c.clockStep);
+    }
+}
+
+TEST(StageScene, DrawsItsLayersInOrder)
+{
+    HeadlessKit kit;
+    LoadFadeTexture();
+    StartStageDirect(kit, 0, MODE_PRACTICE);
+    // Two objects of a one-part body: slot 0 in front, slot 1 behind.
+    memset(BodyDefs, 0, sizeof BodyDefs);
+    memset(SpriteDefs, 0, sizeof SpriteDefs);
+    memset(MotionDefs, 0, sizeof MotionDefs);
+    for (int p = 0; p < ENEMY_PART_COUNT; ++p) BodyDefs[1].sprite[p] = -1;
+    BodyDefs[1].sprite[0] = 1;
+    BodyDefs[1].parent[0] = -1;
+    SpriteDefs[1].width = 20;
+    SpriteDefs[1].height = 10;
+    MotionDefs[1].frames = 1;
+    StageTable.records[0].body[0] = 1;
+    StageTable.records[0].motion[0] = 1;
+    for (int i = 0; i < 3; ++i) Enemies[i] = EnemySlot{};
+    Enemies[0].state = ENEMY_STATE_ACTIVE;
+    Enemies[0].partX[0] = 100;
+    Enemies[1].state = ENEMY_STATE_ACTIVE;
+    Enemies[1].partX[0] = 300;
+    Enemies[1].backLayer = 1;
+    Enemies[2].state = ENEMY_STATE_ACTIVE;
+    Enemies[2].backLayer = 2;  // drawn in neither pass
+    for (PopupSlot& popup : Popups) popup = PopupSlot{};
+    SpawnPopup(POPUP_HIT, 0, 200, 200);
+    StartFlash();
+    Flashes[0].age = 30;
+    StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
+    OpenPause();  // a paused frame: the pools stand still and are drawn
+    GameState.GameStateTextures.clearColor = 0xFF102030u;
+    kit.Record().draws.clear();
+    RunFrame(kit);
+
+    std::vector<std::string> layers;
+    ASSERT_GE(kit.Draws().size(), 2u);
+    EXPECT_EQ(kit.Draws()[0].op, KitDrawOp::ClearTarget);
+    EXPECT_EQ(kit.Draws()[0].color, 0xFF102030u);
+    EXPECT_EQ(kit.Draws()[1].op, KitDrawOp::ClearDepth);
+    for (const KitDrawRecord& d : kit.Draws()) {
+        if (d.op != KitDrawOp::Draw) continue;
+        std::string layer = d.name;
+        if (d.name == "gf\\enemy.dat|enemy01") layer += d.dst.left < 200 ? " front" : " back";
+        if (d.name == "gf\\system.dat|black") {
+            layer += d.src == KitRect{0, 0, 29, 29} ? " flash" : d.src == KitRect{0, 0, 20, 20} ? " pause" : " fade";
+        }
+        if (layers.empty() || layers.back() != layer) layers.push_back(layer);
+    }
+    const std::vector<std::string> expected = {
+        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01", "gf\\enemy.dat|enemy01 back",
+        "gf\\enemy.dat|enemy01 front", "gf\\player.dat|player",  "gf\\system.dat|black fade",
+        "gf\\system.dat|black pause",
+    };
+    EXPECT_EQ(layers, expected);
+    // 2D from the flash on: no depth test, no fog.
+    for (const KitDrawRecord& d : kit.Draws()) {
+        if (d.op != KitDrawOp::Draw) continue;
+        EXPECT_FALSE(d.states.depthTest);
+        EXPECT_FALSE(d.states.fog);
     }
 }
 
@@ -681,27 +820,35 @@ TEST(Pause, RefusedWhileLeavingTheStage)
 
 TEST(StageScene, QuitRetryAndEnd)
 {
+    enum Ending { MENU, END_FLAG, DEATH };
     struct Case {
         const char* name;
         int32_t mode;
         int32_t stage;
-        int cursorKey;  // 0: the stage ends by itself at frame 30
+        Ending ending;
+        int cursorKey;  // MENU: the item beside continue
+        int releasedAt;
         uint32_t scene;
         int32_t modeAfter;
         int32_t stageAfter;
     };
+    // The menu's quit at frame 67 starts a 51-frame fade from frame 68;
+    // the test ends the closing phase on the frame after. The heroine dying
+    // from frame 20 starts her fade at frame 120; it takes 101 frames.
     const Case cases[] = {
-        {"practice quit", MODE_PRACTICE, 2, KIT_VK_LEFT, SCENE_LOBBY, -21, 2},
-        {"arcade quit", MODE_ARCADE, 2, KIT_VK_LEFT, SCENE_LOBBY, -20, 2},
-        {"replay quit", MODE_REPLAY, 2, KIT_VK_LEFT, SCENE_LOBBY, -11, 2},
-        {"arcade retry", MODE_ARCADE, 3, KIT_VK_RIGHT, SCENE_STAGE, MODE_ARCADE, 0},
-        {"practice retry", MODE_PRACTICE, 3, KIT_VK_RIGHT, SCENE_STAGE, MODE_PRACTICE, 3},
-        {"practice end", MODE_PRACTICE, 4, 0, SCENE_RESULT, MODE_PRACTICE, 4},
-        {"replay end", MODE_REPLAY, 4, 0, SCENE_RESULT, MODE_REPLAY, 4},
+        {"practice quit", MODE_PRACTICE, 2, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -21, 2},
+        {"arcade quit", MODE_ARCADE, 2, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -20, 2},
+        {"replay quit", MODE_REPLAY, 2, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -11, 2},
+        {"arcade retry", MODE_ARCADE, 3, MENU, KIT_VK_RIGHT, 68 + 51, SCENE_STAGE, MODE_ARCADE, 0},
+        {"practice retry", MODE_PRACTICE, 3, MENU, KIT_VK_RIGHT, 68 + 51, SCENE_STAGE, MODE_PRACTICE, 3},
+        {"practice end", MODE_PRACTICE, 4, END_FLAG, 0, 30, SCENE_RESULT, MODE_PRACTICE, 4},
+        {"replay end", MODE_REPLAY, 4, END_FLAG, 0, 30, SCENE_RESULT, MODE_REPLAY, 4},
+        {"arcade death", MODE_ARCADE, 1, DEATH, 0, 120 + 100, SCENE_RESULT, MODE_ARCADE, 1},
+        {"practice death", MODE_PRACTICE, 1, DEATH, 0, 120 + 100, SCENE_RESULT, MODE_PRACTICE, 1},
     };
     for (const Case& c : cases) {
         HeadlessGame game;
-        if (c.cursorKey != 0) {
+        if (c.ending == MENU) {
             game.Hold(KIT_VK_I, 10, 11);
             game.Hold(c.cursorKey, 65, 66);
             game.Hold(KIT_VK_Z, 67, 68);
@@ -709,7 +856,11 @@ TEST(StageScene, QuitRetryAndEnd)
         int releasedAt = -1;
         int32_t frameAtRelease = -1;
         RunStage(game, 300, c.mode, c.stage, [&](int frame, HeadlessFrameInput&) {
-            if (c.cursorKey == 0 && frame == 30) StageEndFlag = 1;
+            if (c.ending == END_FLAG && frame == 30) StageEndFlag = 1;
+            if (c.ending == DEATH && frame == 20) {
+                PlayerState.state = PLAYER_DYING;
+                PlayerState.stateTimer = 0;
+            }
             if (releasedAt < 0 && frame > 0 && SceneInitFlag == 1) {
                 releasedAt = frame - 1;
                 frameAtRelease = StageFrame;
@@ -718,20 +869,10 @@ TEST(StageScene, QuitRetryAndEnd)
                 if (CurrentScene == SCENE_STAGE) CurrentScene = 99;
             }
         });
+        EXPECT_EQ(releasedAt, c.releasedAt) << c.name;
         EXPECT_EQ(GameMode, c.modeAfter) << c.name;
         EXPECT_EQ(StageIndex, c.stageAfter) << c.name;
-        if (c.scene == SCENE_STAGE) {
-            EXPECT_EQ(CurrentScene, 99u) << c.name;
-        } else {
-            EXPECT_EQ(CurrentScene, c.scene) << c.name;
-        }
-        if (c.cursorKey == 0) {
-            EXPECT_EQ(releasedAt, 30) << c.name;
-        } else {
-            // The quit fade: 51 frames from the frame after the quit, then
-            // the ending of the closing phase.
-            EXPECT_EQ(releasedAt, 68 + 51) << c.name;
-        }
+        EXPECT_EQ(CurrentScene, c.scene == SCENE_STAGE ? 99u : c.scene) << c.name;
         if (c.mode < 10) {
             EXPECT_EQ(frameAtRelease, static_cast<int32_t>(StageInputLog.size())) << c.name;
         } else {
