@@ -9,6 +9,7 @@
 #include "enemies/patterns.h"
 #include "enemies/sprites.h"
 #include "kit/kit.h"
+#include "shell/bytes.h"
 #include "shell/geometry.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
@@ -19,45 +20,6 @@ StageTableData StageTable;
 EnemySlot Enemies[ENEMY_COUNT];
 
 namespace {
-
-void PutU32(uint8_t* at, uint32_t v)
-{
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-    at[2] = static_cast<uint8_t>(v >> 16);
-    at[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t GetU32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
-
-void PutI32(uint8_t* at, int32_t v)
-{
-    PutU32(at, static_cast<uint32_t>(v));
-}
-
-int32_t GetI32(const uint8_t* at)
-{
-    return static_cast<int32_t>(GetU32(at));
-}
-
-void PutF32(uint8_t* at, float v)
-{
-    uint32_t bits;
-    memcpy(&bits, &v, sizeof bits);
-    PutU32(at, bits);
-}
-
-float GetF32(const uint8_t* at)
-{
-    uint32_t bits = GetU32(at);
-    float v;
-    memcpy(&v, &bits, sizeof v);
-    return v;
-}
 
 // Offsets of the step arrays: array k starts at 80 k.
 constexpr int STEP_ARRAY_BYTES = 4 * STAGE_STEP_COUNT;

@@ -42,6 +42,19 @@ int AcquireInstanceLock(const std::string& folder, const std::string& name)
     return fd;
 }
 
+// A fresh kit state in the program's folder, which becomes the current
+// directory, with the back ends taken over.
+void StartContext(const std::string& programFolder, KitBackends backends)
+{
+    KitContext& kit = Kit();
+    kit = KitContext{};
+    char resolved[PATH_MAX];
+    kit.programFolder = realpath(programFolder.c_str(), resolved) ? resolved : programFolder;
+    if (chdir(kit.programFolder.c_str()) != 0) KitLog("cannot enter %s", kit.programFolder.c_str());
+    kit.video = std::move(backends.video);
+    KitAudioAttach(std::move(backends.audio));
+}
+
 }  // namespace
 
 KitBackends::KitBackends() = default;
@@ -52,12 +65,7 @@ KitBackends::~KitBackends() = default;
 int KitMain(const std::string& programFolder, KitBackends backends, const KitGameHooks& hooks)
 {
     KitContext& kit = Kit();
-    kit = KitContext{};
-    char resolved[PATH_MAX];
-    kit.programFolder = realpath(programFolder.c_str(), resolved) ? resolved : programFolder;
-    if (chdir(kit.programFolder.c_str()) != 0) KitLog("cannot enter %s", kit.programFolder.c_str());
-    kit.video = std::move(backends.video);
-    KitAudioAttach(std::move(backends.audio));
+    StartContext(programFolder, std::move(backends));
     kit.imageLoader = hooks.loadImage;
 
     if (hooks.setBootOptions) hooks.setBootOptions();
@@ -92,12 +100,7 @@ void KitAttach(const std::string& programFolder, KitBackends backends)
 {
     KitContext& kit = Kit();
     KitDetach();
-    kit = KitContext{};
-    char resolved[PATH_MAX];
-    kit.programFolder = realpath(programFolder.c_str(), resolved) ? resolved : programFolder;
-    if (chdir(kit.programFolder.c_str()) != 0) KitLog("cannot enter %s", kit.programFolder.c_str());
-    kit.video = std::move(backends.video);
-    KitAudioAttach(std::move(backends.audio));
+    StartContext(programFolder, std::move(backends));
     if (kit.video) kit.video->Open(kit.options);
     kit.running = true;
 }

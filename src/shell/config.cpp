@@ -5,20 +5,9 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "shell/bytes.h"
 
 ConfigRecordData ConfigRecord;
-
-namespace {
-
-void PutU32(uint8_t* at, uint32_t v)
-{
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-    at[2] = static_cast<uint8_t>(v >> 16);
-    at[3] = static_cast<uint8_t>(v >> 24);
-}
-
-}  // namespace
 
 ConfigRecordData DefaultConfigRecord()
 {

@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "shell/bytes.h"
+
 static_assert(std::endian::native == std::endian::little, "pictures are written as little-endian words");
 
 const char* const LAG_ERROR_LOAD = "Can't Load LAG File";
@@ -25,12 +27,6 @@ uint8_t LzssRing[LZSS_RING_SIZE];
 void Notify(KitProgressCallback callback)
 {
     if (callback) callback();
-}
-
-uint32_t GetU32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
 }
 
 // Bytes per pixel of a layout (format & 3).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "shell/bytes.h"
 
 RecordImageData RecordImage;
 
@@ -19,27 +20,6 @@ constexpr int RANKING_OFFSET = 84;
 constexpr int RANKING_ROW_SIZE = 36;
 constexpr int BEST_OFFSET = 1164;
 constexpr int BEST_SIZE = 20;
-
-void PutU32(uint8_t* at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
-
-void PutI32(uint8_t* at, int32_t v)
-{
-    PutU32(at, static_cast<uint32_t>(v));
-}
-
-int32_t GetI32(const uint8_t* at)
-{
-    return static_cast<int32_t>(GetU32(at));
-}
 
 }  // namespace
 

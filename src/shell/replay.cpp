@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "kit/kit.h"
+#include "shell/bytes.h"
 #include "shell/records.h"
 #include "stage/game_state.h"
 
@@ -38,17 +39,6 @@ static_assert(std::size(WeaponReplayNames) == 16);
 namespace {
 
 constexpr int32_t OPTION_MAX = 3;
-
-void PutU32(uint8_t* at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
 
 void AppendU32(std::vector<uint8_t>& out, uint32_t v)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "shell/bytes.h"
 
 SystemRecordData SystemRecord;
 
@@ -35,18 +36,6 @@ constexpr int32_t DEFAULT_WEAPON_A = 3;
 constexpr int32_t DEFAULT_WEAPON_B = 6;
 constexpr int32_t DEFAULT_OPTION = 0;
 constexpr int32_t DEFAULT_DIFFICULTY = 1;
-
-void PutI32(uint8_t* at, int32_t value)
-{
-    uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-int32_t GetI32(const uint8_t* at)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-                                static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
-}
 
 // The player's action states that have a weapon routine.
 bool IsWeaponRoutineState(int32_t state)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "shell/bytes.h"
 #include "shell/config.h"
 
 SEBankData SEBank;
@@ -46,17 +47,6 @@ static_assert(std::size(SoundEffectTable) == SE_ID_COUNT);
 
 namespace {
 
-uint16_t ReadU16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t ReadU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 struct ChunkSpan {
     uint64_t offset;  // of the chunk's data
     uint64_t size;    // as the chunk header declares it
@@ -68,7 +58,7 @@ bool FindChunk(const uint8_t* bytes, uint64_t from, uint64_t end, const char id[
 {
     uint64_t at = from;
     while (at + 8 <= end) {
-        uint64_t size = ReadU32(bytes + at + 4);
+        uint64_t size = GetU32(bytes + at + 4);
         if (memcmp(bytes + at, id, 4) == 0) {
             chunk = {at + 8, size};
             return true;
@@ -100,16 +90,16 @@ bool ParseWaveFile(const uint8_t* bytes, size_t size, WaveData& wave)
     wave = WaveData{};
     if (!bytes || size < 12) return false;
     if (memcmp(bytes, "RIFF", 4) != 0 || memcmp(bytes + 8, "WAVE", 4) != 0) return false;
-    uint64_t formEnd = std::min<uint64_t>(8 + static_cast<uint64_t>(ReadU32(bytes + 4)), size);
+    uint64_t formEnd = std::min<uint64_t>(8 + static_cast<uint64_t>(GetU32(bytes + 4)), size);
 
     ChunkSpan fmt;
     if (!FindChunk(bytes, 12, formEnd, "fmt ", fmt)) return false;
     if (fmt.size < 16 || fmt.offset + fmt.size > size) return false;
     const uint8_t* record = bytes + fmt.offset;
     uint16_t extraSize = 0;
-    if (ReadU16(record) != 1) {
+    if (GetU16(record) != 1) {
         if (fmt.size < 18) return false;
-        extraSize = ReadU16(record + 16);
+        extraSize = GetU16(record + 16);
         if (18 + static_cast<uint64_t>(extraSize) > fmt.size) return false;
     }
     std::vector<uint8_t> format(18 + static_cast<size_t>(extraSize));
