@@ -93,7 +93,9 @@ struct PauseStateData {
 extern PauseStateData PauseState;
 
 // 1 while the current stage frame has run its update chain (it is neither
-// paused nor the frame in which the pause menu closed). The stage
-// backgrounds advance their scrolling and draw random numbers only then, so
-// that live play and playback draw the same numbers whatever was paused.
+// paused nor the frame in which the pause menu closed); also 1 in phases 1
+// and 12, whose chain is empty but which are unpaused frames of the stage.
+// The stage backgrounds advance their scrolling and draw random numbers
+// only then, so that live play and playback draw the same numbers whatever
+// was paused.
 extern uint8_t StageUpdateRan;

@@ -535,10 +535,11 @@ TEST(StageScene, DrawsItsLayersInOrder)
 
 // Frame-by-frame view of the pause menu in a headless run.
 struct PauseTrace {
-    std::vector<int32_t> open;      // PauseOpen after each frame
-    std::vector<int32_t> words;     // StageFrame after each frame
-    std::vector<int32_t> gameMode;  // after each frame
-    std::vector<uint32_t> scene;    // CurrentScene after each frame
+    std::vector<int32_t> open;       // PauseOpen after each frame
+    std::vector<int32_t> words;      // StageFrame after each frame
+    std::vector<int32_t> gameMode;   // after each frame
+    std::vector<uint32_t> scene;     // CurrentScene after each frame
+    std::vector<int32_t> updateRan;  // StageUpdateRan after each frame
 };
 
 bool IsPauseTile(const KitDrawRecord& d)
@@ -585,6 +586,7 @@ PauseTrace RunStage(HeadlessGame& game, int frames, int32_t mode, int32_t stage 
             trace->words.push_back(StageFrame);
             trace->gameMode.push_back(GameMode);
             trace->scene.push_back(CurrentScene);
+            trace->updateRan.push_back(StageUpdateRan);
             if (CurrentScene == SCENE_STAGE && StagePhase == STAGE_PHASE_CLOSING && FadeState.mode == FADE_NONE &&
                 PauseState.PauseOpen == 0) {
                 StageEndFlag = 1;
@@ -630,6 +632,13 @@ TEST(Pause, SlidesInAndOutOver51DrawnFrames)
     int closed = 71 + closingWipes;  // the frame whose UpdatePause closes the menu
     EXPECT_EQ(trace.open[static_cast<size_t>(closed)], 0);
     EXPECT_EQ(PauseWipeTiles(game.DrawsOfFrame(closed)), 0);
+
+    // The backgrounds may step only in frames that ran a chain: the frame
+    // that opens the menu did, the paused frames and the one in which the
+    // menu closes (drawn with it closed) did not, the next one does again.
+    EXPECT_EQ(trace.updateRan[10], 1);
+    for (int frame = 11; frame <= closed; ++frame) EXPECT_EQ(trace.updateRan[static_cast<size_t>(frame)], 0) << frame;
+    EXPECT_EQ(trace.updateRan[static_cast<size_t>(closed + 1)], 1);
 
     // One word per live frame outside the menu: none while paused, none in
     // the frame in which it closes.
@@ -811,6 +820,11 @@ TEST(Pause, RefusedWhileLeavingTheStage)
     game.Hold(KIT_VK_F2, 68, 200);
     PauseTrace trace = RunStage(game, 200, MODE_PRACTICE);
     EXPECT_EQ(trace.gameMode[67], -21);
+    // The quit closes the menu at once: that frame runs no chain, the next
+    // one (the closing phase) does.
+    EXPECT_EQ(trace.open[67], 0);
+    EXPECT_EQ(trace.updateRan[67], 0);
+    EXPECT_EQ(trace.updateRan[68], 1);
     for (int frame = 67; frame < 200; ++frame) {
         EXPECT_EQ(trace.open[static_cast<size_t>(frame)], 0) << frame;
         EXPECT_EQ(trace.gameMode[static_cast<size_t>(frame)], -21) << frame;
