@@ -201,13 +201,14 @@ TEST_F(StepProgram, LinksJumpsAndRemoval)
         double link;  // duration[4]: the link that ends step 3
         int stepAfter;
         bool live;
+        float speedAfter;  // start speeds 0 except step 3's 5; step 3 accelerates by 1
     } cases[] = {
-        {2, 4, true},           // on to step 4
-        {-1, 1, true},          // jump back to step 1
-        {-3, 3, true},          // jump onto itself: frame restarts
-        {0, 0, false},          // removal
-        {-20, 0, false},        // jump past step 19
-        {INT32_MIN, 0, false},  // -INT32_MIN is not a step either
+        {2, 4, true, 0},           // on to step 4
+        {-1, 1, true, 0},          // jump back to step 1
+        {-3, 3, true, 6},          // jump onto itself: only the frame restarts
+        {0, 0, false, 6},          // removal
+        {-20, 0, false, 6},        // jump past step 19
+        {INT32_MIN, 0, false, 6},  // -INT32_MIN is not a step either
     };
     for (const Case& c : cases) {
         SetUp();
@@ -216,6 +217,7 @@ TEST_F(StepProgram, LinksJumpsAndRemoval)
         Step(0, 1, 1);
         Step(0, 2, -3);  // duration[2] is step 1's link: jump to step 3
         Step(0, 3, 0);
+        Set(0, "startSpeed[3]", 5).Set(0, "accel[3]", 1);
         Step(0, 4, static_cast<int>(c.link));
         Step(0, 1, 1);
         Load();
@@ -228,6 +230,7 @@ TEST_F(StepProgram, LinksJumpsAndRemoval)
         std::vector<int32_t> expect = {0, 0, 1, 1, 3, c.stepAfter};
         EXPECT_EQ(steps, expect) << c.link;
         EXPECT_EQ(Enemies[0].state == ENEMY_STATE_ACTIVE, c.live) << c.link;
+        EXPECT_EQ(Enemies[0].speed, c.speedAfter) << c.link;
         if (c.live) {
             EXPECT_EQ(Enemies[0].frame, 0) << c.link;
         }
@@ -313,6 +316,23 @@ TEST_F(StepProgram, MovementModesTurnTowardTheHeroine)
     }
 }
 
+TEST_F(StepProgram, HeroineIsAimedAtFromThePositionBeforeTheMove)
+{
+    // At (0, 0) moving 100 down, the heroine at (100, 0): before the move
+    // she lies at angle 0, after it at -pi/4. A rate larger than any turn
+    // lands on the direction exactly.
+    Object(0, 0);
+    Step(0, 0, 100, MOVEMENT_FACE_HEROINE);
+    Set(0, "startHeading[0]", PI_F / 2).Set(0, "startSpeed[0]", 100).Set(0, "angleRate[0]", 10);
+    Load();
+    PlayerState.x = 100;
+    PlayerState.y = 0;
+    UpdateSpawnTimeline();
+    UpdateEnemies();
+    EXPECT_EQ(Enemies[0].angle, 0.0f);
+    EXPECT_NEAR(Enemies[0].y, 100.0f, 1e-4);
+}
+
 TEST_F(StepProgram, ModeSixIsPushedOutOfSolids)
 {
     for (int mode : {MOVEMENT_PUSHED, MOVEMENT_FREE}) {
@@ -337,19 +357,18 @@ TEST_F(StepProgram, GlideReachesItsPointAsTheStepEnds)
         SetUp();
         stg = StgWriter(1);
         Object(0, 0, 0);
-        Set(0, "x", 10).Set(0, "y", 20);
+        Set(0, "x", 10).Set(0, "y", 20).Set(0, "startSpeed[0]", 2);
         Step(0, 1, 8, mode);
         Set(0, "startSpeed[1]", 100).Set(0, "accel[1]", -60);  // the point (100, -60)
-        Set(0, "accel[0]", 0);
         Load();
         UpdateSpawnTimeline();
-        UpdateEnemies();  // step 0 ends: the glide is set up from (10, 20)
+        UpdateEnemies();  // step 0 moves to (12, 20) and ends: the glide starts there
         const EnemySlot& e = Enemies[0];
-        EXPECT_FLOAT_EQ(e.speed, static_cast<float>(std::hypot(90.0, 80.0) / 8));
+        EXPECT_FLOAT_EQ(e.speed, static_cast<float>(std::hypot(88.0, 80.0) / 8));
         for (int i = 0; i < 8; ++i) UpdateEnemies();
         EXPECT_NEAR(e.x, 100.0f, 1e-3) << mode;
         EXPECT_NEAR(e.y, -60.0f, 1e-3) << mode;
-        EXPECT_FLOAT_EQ(e.speed, static_cast<float>(std::hypot(90.0, 80.0) / 8)) << "no accel in a glide";
+        EXPECT_FLOAT_EQ(e.speed, static_cast<float>(std::hypot(88.0, 80.0) / 8)) << "no accel in a glide";
         if (mode == MOVEMENT_GLIDE_ALIGNED) {
             EXPECT_EQ(e.angle, e.heading);
         }

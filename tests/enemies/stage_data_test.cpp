@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "enemies/enemy_pool.h"
@@ -119,6 +120,11 @@ TEST(StageData, MissingShortOrAbsentBlockLeavesTheTable)
     LoadStageTable(5);  // past the end
     EXPECT_EQ(StageTable.records[10].hp, 3);
     LoadStageTable(-1);
+    EXPECT_EQ(StageTable.records[10].hp, 3);
+
+    // The file gone after a good load: the table stays as it was.
+    std::filesystem::remove(kit.Folder().HostPath("stg.dat"));
+    LoadStageTable(0);
     EXPECT_EQ(StageTable.records[10].hp, 3);
 }
 
