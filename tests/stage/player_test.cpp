@@ -623,6 +623,42 @@ TEST_F(Player, Sink)
     EXPECT_EQ(PlayerState.speed, 0.0);
 }
 
+TEST_F(Player, ClampedToTheFieldInFlightDashAndStunOnly)
+{
+    struct Case {
+        const char* what;
+        int32_t state;
+        bool talk;
+        float from[2];
+        double moveAngle;
+        double speed;
+        std::initializer_list<int> arrows;
+        float expect[2];
+    };
+    const Case cases[] = {
+        {"free flight", PLAYER_FREE, false, {2, 478}, 0, 0, {INPUT_LEFT, INPUT_DOWN}, {0, 480}},
+        {"dash", PLAYER_DASH, false, {3, 240}, 3.141592653589793, 5, {}, {0, 240}},
+        {"stun", PLAYER_STUN, false, {638, 1}, 0, 5, {INPUT_UP}, {640, 1}},
+        {"free flight in a conversation", PLAYER_FREE, true, {1, 1}, 0, 0, {INPUT_LEFT, INPUT_UP}, {0, 0}},
+        {"dash in a conversation", PLAYER_DASH, true, {637, 300}, 0, 5, {}, {640, 300}},
+        {"sink", PLAYER_SINK, false, {320, 479}, 0, 0, {}, {320, 481}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Fly(c.from[0], c.from[1]);
+        PlayerState.state = c.state;
+        PlayerState.moveAngle = c.moveAngle;
+        PlayerState.speed = c.speed;
+        if (c.talk) {
+            TalkFrame(c.arrows);
+        } else {
+            Frame(c.arrows);
+        }
+        EXPECT_EQ(PlayerState.x, c.expect[0]) << c.what;
+        EXPECT_EQ(PlayerState.y, c.expect[1]) << c.what;
+    }
+}
+
 TEST_F(Player, CountersAndInvulnerability)
 {
     Fly();

@@ -168,6 +168,8 @@ uint64_t HashStageVariables()
     h.Add(PauseState.alpha);
     h.Add(PauseState.alphaStep);
     h.Add(PauseState.cursor);
+    // The stage backgrounds, patterns and an actor change it.
+    h.Add(GameState.GameStateTextures.clearColor);
     return h.Value();
 }
 
