@@ -15,17 +15,40 @@ void RotateVector(float vector[2], double angle)
     vector[1] = static_cast<float>(x * s + y * c);
 }
 
+// The loop below, run step by step, can take millions of steps for a large
+// angle. Inside one binade of floats at or above 32, every step subtracts
+// the same amount (2 pi rounded to the binade's spacing; never a tie
+// there), so a run of steps that stays inside the binade is taken at once
+// with exactly the loop's result. Only where a step no longer changes the
+// value (from 2^27 on) is the angle reduced another way.
 void WrapAngle(float& angle)
 {
     if (!std::isfinite(angle)) {
         angle = 0.0f;
         return;
     }
-    // Far outside a few turns, subtracting 2 pi may no longer change the
-    // value; reduce it in one step first.
-    if (std::fabs(angle) > 1024.0f * TWO_PI_F)
-        angle = static_cast<float>(std::fmod(angle, static_cast<double>(TWO_PI_F)));
+    const double turn = TWO_PI_F;
     while (angle < -PI_F || angle > PI_F) {
+        double magnitude = std::fabs(static_cast<double>(angle));
+        if (magnitude >= 32.0) {
+            int exponent = 0;
+            std::frexp(magnitude, &exponent);
+            const double low = std::ldexp(1.0, exponent - 1);       // the binade's lowest float
+            const double spacing = std::ldexp(1.0, exponent - 24);  // the floats' spacing in it
+            const double stride = std::nearbyint(turn / spacing) * spacing;
+            if (stride == 0) {
+                angle = static_cast<float>(std::fmod(static_cast<double>(angle), turn));
+                continue;
+            }
+            // Steps whose exact difference stays in the binade: each of them
+            // lands on magnitude - k * stride.
+            double steps = std::floor((magnitude - turn - low) / stride) + 1;
+            while (steps > 0 && magnitude - (steps - 1) * stride - turn < low) steps -= 1;
+            if (steps > 0) {
+                magnitude -= steps * stride;
+                angle = static_cast<float>(angle < 0 ? -magnitude : magnitude);
+            }
+        }
         if (angle > PI_F) angle = static_cast<float>(static_cast<double>(angle) - TWO_PI_F);
         if (angle < -PI_F) angle = static_cast<float>(static_cast<double>(angle) + TWO_PI_F);
     }

@@ -19,8 +19,10 @@ struct HitShape {
 
 // x' = x cos - y sin, y' = x sin + y cos (clockwise on screen).
 void RotateVector(float vector[2], double angle);
-// Brings an angle into [-pi, pi]; pi and -pi stay. A value that is not
-// finite becomes 0; a huge one is reduced first, so the loop always ends.
+// Brings an angle into [-pi, pi] by steps of 2 pi; pi and -pi stay. Large
+// angles end exactly where the steps would, however many. A value that is
+// not finite becomes 0; one so large that a step does not change it is
+// reduced by the remainder of a division first, so the loop always ends.
 void WrapAngle(float& angle);
 // Turns angle toward target by at most step, the short way round.
 void TurnToward(float& angle, float target, float step);

@@ -30,10 +30,9 @@ bool ThresholdKnown = false;
 int64_t AxisThreshold = 0;
 
 // Whether input i is down from its key or its joystick source.
-bool IsInputDown(int i, const KitJoystickState& joystick, bool joystickPresent)
+bool IsInputDown(int i, const KitJoystickState& joystick)
 {
     if (IsKeyDown(InputKeys[i])) return true;
-    if (!joystickPresent) return false;
     switch (i) {
         case INPUT_LEFT: return joystick.x <= -AxisThreshold;
         case INPUT_RIGHT: return joystick.x >= AxisThreshold;
@@ -55,9 +54,11 @@ void PollDevices(int first, int last)
         ThresholdKnown = true;
     }
     UpdateInput();
+    // No joystick: both axes count as 0 and every button as up (so with a
+    // threshold at or below 0 the centred axes still count as pushed).
     KitJoystickState joystick;
-    bool present = GetJoystickState(0, joystick);
-    for (int i = first; i <= last; ++i) InputTable[i] = NextKeyState(InputTable[i], IsInputDown(i, joystick, present));
+    if (!GetJoystickState(0, joystick)) joystick = KitJoystickState{};
+    for (int i = first; i <= last; ++i) InputTable[i] = NextKeyState(InputTable[i], IsInputDown(i, joystick));
 }
 
 }  // namespace

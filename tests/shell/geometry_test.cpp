@@ -26,6 +26,20 @@ TEST(Geometry, WrapAngle)
         WrapAngle(a);
         EXPECT_EQ(a, c.out) << c.in;
     }
+    // Large angles land exactly where the plain loop of steps lands, every
+    // step rounded to a float, however far that is from the true remainder.
+    auto stepByStep = [](float a) {
+        while (a < -PI_F || a > PI_F) {
+            if (a > PI_F) a = static_cast<float>(static_cast<double>(a) - TWO_PI_F);
+            if (a < -PI_F) a = static_cast<float>(static_cast<double>(a) + TWO_PI_F);
+        }
+        return a;
+    };
+    for (float large : {40.0f, 64.0f, 6434.0f, 7000.123f, 123456.789f, -98765.4f, 4.0e6f}) {
+        float a = large;
+        WrapAngle(a);
+        EXPECT_EQ(a, stepByStep(large)) << large;
+    }
     // Values that would never leave the loop: not finite, or too large for
     // a subtraction of 2 pi to change them.
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),

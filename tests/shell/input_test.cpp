@@ -47,12 +47,13 @@ TEST(Input, WordPacking)
 }
 
 // Polls the devices through the headless kit with the given joystick.
-void PollWith(HeadlessKit& kit, const KitJoystickState& joystick, const std::vector<int>& keys = {})
+void PollWith(HeadlessKit& kit, const KitJoystickState& joystick, const std::vector<int>& keys = {},
+              bool joystickPresent = true)
 {
     kit.Video().SetScript([&](int, HeadlessFrameInput& input) {
         input.keys = {};
         for (int key : keys) input.keys[static_cast<size_t>(key)] = true;
-        input.joystickPresent = true;
+        input.joystickPresent = joystickPresent;
         input.joystick = joystick;
     });
     FramePump();
@@ -109,18 +110,34 @@ TEST(Input, KeyAndStickTogetherAndButtonAssignment)
     EXPECT_EQ(InputTable[INPUT_UP], KEY_HELD);
 }
 
-TEST(Input, HugeAxisThresholdDoesNotWrap)
+TEST(Input, ThresholdAtOrBelowZeroPushesTheCentredAxes)
 {
     HeadlessKit kit;
-    ConfigRecord = DefaultConfigRecord();
-    ConfigRecord.axisThreshold = 0xFFFFFFFF;  // T = 65536 - 20 * 4294967295, far below zero
-    ResetInputDevices();
-    ClearInput();
-    KitJoystickState joystick;  // centred stick
-    PollWith(kit, joystick);
-    // With T negative both directions of each axis count as pushed.
-    EXPECT_EQ(InputTable[INPUT_LEFT], KEY_PRESSED);
-    EXPECT_EQ(InputTable[INPUT_RIGHT], KEY_PRESSED);
+    struct Case {
+        uint32_t setting;
+        bool joystickPresent;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFF, true, true},  // T = 65536 - 20 * 4294967295: no wrap to a large T
+        {3277, true, true},        // T = -4
+        {3277, false, true},       // no joystick: the axes count as 0 all the same
+        {3276, true, false},       // T = 16
+        {300, false, false},
+    };
+    for (const Case& c : cases) {
+        ConfigRecord = DefaultConfigRecord();
+        ConfigRecord.axisThreshold = c.setting;
+        ResetInputDevices();
+        ClearInput();
+        KitJoystickState joystick;  // centred stick
+        joystick.buttons[0] = 1;    // Z, read only when a joystick answers
+        PollWith(kit, joystick, {}, c.joystickPresent);
+        for (int input : {INPUT_LEFT, INPUT_RIGHT, INPUT_UP, INPUT_DOWN}) {
+            EXPECT_EQ(InputTable[input] == KEY_PRESSED, c.pushed) << c.setting << " " << input;
+        }
+        EXPECT_EQ(InputTable[INPUT_Z] == KEY_PRESSED, c.joystickPresent) << c.setting;
+    }
 }
 
 TEST(Input, RecordThenPlaybackAndPastTheLastWord)
