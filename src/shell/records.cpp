@@ -21,6 +21,9 @@ constexpr int RANKING_ROW_SIZE = 36;
 constexpr int BEST_OFFSET = 1164;
 constexpr int BEST_SIZE = 20;
 
+// Set when the last load found a record.dat it could not read.
+bool recordFileKept = false;
+
 }  // namespace
 
 char NameCharacter(uint32_t entry)
@@ -89,8 +92,17 @@ void DecodeRecordImage(const uint8_t* bytes, size_t size, RecordImageData& recor
 void LoadRecords()
 {
     std::vector<uint8_t> bytes;
-    if (!KitReadFile("record.dat", bytes)) {
+    KitOpenStatus status = KitOpenStatus::Ok;
+    recordFileKept = false;
+    if (!KitReadFile("record.dat", bytes, &status)) {
         RecordImage = DefaultRecordImage();
+        // A file that is there but cannot be read may still hold the
+        // player's records: this run plays on the defaults and never
+        // replaces it.
+        if (status == KitOpenStatus::Unreadable) {
+            recordFileKept = true;
+            KitLog("record.dat cannot be read: the records of this run are not saved");
+        }
         return;
     }
     RecordImage = RecordImageData{};
@@ -99,6 +111,7 @@ void LoadRecords()
 
 void SaveRecords()
 {
+    if (recordFileKept) return;
     uint8_t image[RECORD_FILE_SIZE];
     EncodeRecordImage(RecordImage, image);
     KitSaveFile("record.dat", image, sizeof image);

@@ -37,6 +37,9 @@ constexpr int32_t DEFAULT_WEAPON_B = 6;
 constexpr int32_t DEFAULT_OPTION = 0;
 constexpr int32_t DEFAULT_DIFFICULTY = 1;
 
+// Set when the last load found a system.dat it could not read.
+bool systemFileKept = false;
+
 // The player's action states that have a weapon routine.
 bool IsWeaponRoutineState(int32_t state)
 {
@@ -100,8 +103,17 @@ void DecodeSystemRecord(const uint8_t* bytes, size_t size, SystemRecordData& rec
 void LoadSystemRecord()
 {
     std::vector<uint8_t> bytes;
-    if (!KitReadFile("system.dat", bytes)) {
+    KitOpenStatus status = KitOpenStatus::Ok;
+    systemFileKept = false;
+    if (!KitReadFile("system.dat", bytes, &status)) {
         SystemRecord = DefaultSystemRecord();
+        // A file that is there but cannot be read may still hold the
+        // player's unlocks: this run plays on the defaults and never
+        // replaces it.
+        if (status == KitOpenStatus::Unreadable) {
+            systemFileKept = true;
+            KitLog("system.dat cannot be read: the settings of this run are not saved");
+        }
         return;
     }
     SystemRecord = SystemRecordData{};
@@ -116,6 +128,7 @@ void LoadSystemRecord()
 
 void SaveSystemRecord()
 {
+    if (systemFileKept) return;
     uint8_t image[SYSTEM_FILE_SIZE];
     EncodeSystemRecord(SystemRecord, image);
     KitSaveFile("system.dat", image, sizeof image);
