@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "shell/bytes.h"
 #include "shell/records.h"
+#include "shell/settings.h"
 #include "stage/game_state.h"
 
 ReplayBufferData ReplayBuffer;
@@ -125,8 +126,12 @@ bool ReadCheckedHeader(FILE* file, int64_t fileSize, ReplayHeader& header)
         int64_t count = std::clamp<int64_t>(header.frameCount[s], 0, wordsLeft);
         wordsLeft -= count;
         header.frameCount[s] = static_cast<int32_t>(count);
-        // A stage without a single word has nothing to play back.
+        // A stage without a single word has nothing to play back, and one
+        // flown with a weapon that has no routine cannot be replayed.
         if (count == 0) header.played[s] = 0;
+        if (!IsWeaponChoosable(header.weapons[s].weaponA) || !IsWeaponChoosable(header.weapons[s].weaponB)) {
+            header.played[s] = 0;
+        }
         header.option[s] = std::clamp(header.option[s], 0, OPTION_MAX);
     }
     return true;

@@ -58,7 +58,7 @@ TEST(ReplayFile, SaveAndLoadRoundTripOverAllSevenStages)
 {
     HeadlessKit kit;
     kit.Folder().MakeFolder("replay");
-    for (int s = 0; s < STAGE_COUNT; ++s) FillStage(s, 1, s + 1, 15 - s, s % 4, 10000 * (s + 1), s % 6, 100 + 37 * s);
+    for (int s = 0; s < STAGE_COUNT; ++s) FillStage(s, 1, s + 3, 12 - s, s % 4, 10000 * (s + 1), s % 6, 100 + 37 * s);
     ReplayBufferData saved = ReplayBuffer;
     Difficulty = 2;
     const uint32_t name[8] = {14, 5, 18, 9, 11, 1, 40, 0};
@@ -72,8 +72,8 @@ TEST(ReplayFile, SaveAndLoadRoundTripOverAllSevenStages)
     EXPECT_EQ(GetU32(bytes, 36), 2u);
     for (int s = 0; s < STAGE_COUNT; ++s) {
         EXPECT_EQ(bytes[40 + s], 1);
-        EXPECT_EQ(GetU32(bytes, 48 + 8 * s), static_cast<uint32_t>(s + 1));
-        EXPECT_EQ(GetU32(bytes, 52 + 8 * s), static_cast<uint32_t>(15 - s));
+        EXPECT_EQ(GetU32(bytes, 48 + 8 * s), static_cast<uint32_t>(s + 3));
+        EXPECT_EQ(GetU32(bytes, 52 + 8 * s), static_cast<uint32_t>(12 - s));
         EXPECT_EQ(GetU32(bytes, 104 + 4 * s), static_cast<uint32_t>(s % 4));
         EXPECT_EQ(GetU32(bytes, 132 + 4 * s), static_cast<uint32_t>(100 + 37 * s));
         EXPECT_EQ(GetU32(bytes, 160 + 4 * s), static_cast<uint32_t>(10000 * (s + 1)));
@@ -241,6 +241,19 @@ TEST(ReplayFile, DamagedFilesAreCappedOrRefused)
          true,
          {4, 4, 4},
          {1, 1, 1},
+         {}},
+        {"a weapon without a routine makes its stage unplayable",
+         with(base,
+              [](ReplayFixture& f) {
+                  f.weaponA[0] = 2;   // its state has no routine
+                  f.weaponB[1] = 13;  // names no weapon
+                  f.weaponA[2] = 15;  // choosable
+                  f.weaponB[2] = -1;
+              }),
+         0,
+         true,
+         {4, 4, 4},
+         {0, 0, 0},
          {}},
         {"options clamped to 0..3",
          with(base,
