@@ -2,6 +2,7 @@
 #include "stage/solids.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
@@ -41,6 +42,12 @@ bool GetSolid(const EnemySlot& object, float prevX, float prevY, Solid& solid)
     if (object.state != ENEMY_STATE_ACTIVE) return false;
     const SpriteDef* root = GetEnemyPartSprite(object, 0);
     if (root == nullptr || root->solidType == SOLID_NONE) return false;
+    // Stage data can put an object at an infinity: such a solid would hand
+    // the pushed thing an infinite or NaN position.
+    if (!std::isfinite(object.x) || !std::isfinite(object.y) || !std::isfinite(object.prevX) ||
+        !std::isfinite(object.prevY) || !std::isfinite(root->solidHalfSize)) {
+        return false;
+    }
     solid.type = root->solidType;
     solid.ex = object.x;
     solid.ey = object.y;
@@ -195,6 +202,13 @@ void PushEnemyOutOf(const Solid& s, float& x, float& y)
     }
 }
 
+// A push from a solid near the ends of the float range can land past them;
+// such a push is dropped.
+bool IsFinitePosition(float x, float y)
+{
+    return std::isfinite(x) && std::isfinite(y);
+}
+
 }  // namespace
 
 void PushPlayerOutOfSolids()
@@ -202,7 +216,13 @@ void PushPlayerOutOfSolids()
     for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
         Solid solid;
         if (!GetSolid(Enemies[i], PlayerState.prevX, PlayerState.prevY, solid)) continue;
-        PushPlayerOutOf(solid, PlayerState.x, PlayerState.y);
+        float x = PlayerState.x;
+        float y = PlayerState.y;
+        PushPlayerOutOf(solid, x, y);
+        if (IsFinitePosition(x, y)) {
+            PlayerState.x = x;
+            PlayerState.y = y;
+        }
     }
 }
 
@@ -213,6 +233,12 @@ void PushEnemyOutOfSolids(int32_t slot)
     for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
         Solid solid;
         if (!GetSolid(Enemies[i], pushed.prevX, pushed.prevY, solid)) continue;
-        PushEnemyOutOf(solid, pushed.x, pushed.y);
+        float x = pushed.x;
+        float y = pushed.y;
+        PushEnemyOutOf(solid, x, y);
+        if (IsFinitePosition(x, y)) {
+            pushed.x = x;
+            pushed.y = y;
+        }
     }
 }

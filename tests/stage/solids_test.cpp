@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
@@ -182,6 +185,46 @@ TEST_F(Solids, OnlyActiveSolidRootsPush)
         PushPlayerOutOfSolids();
         const bool pushes = c.body == 1 && c.state == ENEMY_STATE_ACTIVE;
         EXPECT_EQ(PlayerState.x, pushes ? 279.9f : 285.0f) << c.what;
+    }
+}
+
+TEST_F(Solids, PushesNeverLeaveTheFloatRange)
+{
+    // Stage data may place an object at an infinity or move it across the
+    // whole float range in a frame; no push may hand the heroine or a pushed
+    // object an infinite or NaN position.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Place {
+        float prevX, prevY, x, y;
+        bool pushes;  // false: the solid is skipped
+    };
+    const Place places[] = {
+        {inf, kCy, inf, kCy, false},          {-inf, kCy, -inf, kCy, false}, {kCx, inf, kCx, inf, false},
+        {kCx, kCy, inf, kCy, false},          {-inf, kCy, kCx, kCy, false},  {nan, kCy, nan, kCy, false},
+        {-3e38f, -3e38f, 3e38f, 3e38f, true},
+    };
+    for (int32_t type : {SOLID_BOX, SOLID_LEFT_RIGHT, SOLID_TOP_BOTTOM, SOLID_DIAGONAL_UPPER_LEFT,
+                         SOLID_DIAGONAL_UPPER_RIGHT, SOLID_DIAGONAL_LOWER_LEFT, SOLID_DIAGONAL_LOWER_RIGHT}) {
+        SetType(type);
+        for (const Place& p : places) {
+            SCOPED_TRACE(testing::Message()
+                         << "type " << type << ": " << p.prevX << "," << p.prevY << " -> " << p.x << "," << p.y);
+            PlaceSolid(0, p.prevX, p.prevY, p.x, p.y);
+            PlaceHeroine(270, 200, 285, 205);
+            PushPlayerOutOfSolids();
+            PlaceSolid(1, 270, 200, 285, 205);
+            Enemies[1].type = 1;  // a plain record, no solid of its own
+            PushEnemyOutOfSolids(1);
+            for (auto [x, y] : {std::pair{PlayerState.x, PlayerState.y}, std::pair{Enemies[1].x, Enemies[1].y}}) {
+                EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << x << "," << y;
+                if (!p.pushes) {
+                    EXPECT_EQ(x, 285.0f);
+                    EXPECT_EQ(y, 205.0f);
+                }
+            }
+            Enemies[1] = EnemySlot{};
+        }
     }
 }
 
