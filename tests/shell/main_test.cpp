@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "stage/game_state.h"
+#include "stage/pause.h"
 #include "support/headless_game.h"
+#include "support/stage_start.h"
 
 namespace {
 
@@ -51,6 +54,33 @@ TEST(GameFrame, EscapeQuitsAtOnceAndWritesNothing)
     EXPECT_TRUE(game.Folder().List("replay").empty());
     EXPECT_TRUE(game.Folder().List("screen").empty());
     EXPECT_FALSE(DepthSurface);
+}
+
+TEST(GameFrame, EscapeInAStageWritesNothing)
+{
+    // Played, paused with F2 held, and quit from the pause menu's fade: the
+    // stage's state is never saved on the way out.
+    struct Case {
+        const char* what;
+        int holdF2From;  // -1: no pause
+    };
+    const Case cases[] = {{"in play", -1}, {"with the pause menu open", 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessGame game;
+        game.WriteFile("config.dat", std::vector<uint8_t>(48, 0));
+        game.OnFrame([](int frame, HeadlessFrameInput&) {
+            if (frame == 0) EnterStage(0, MODE_PRACTICE, DIFFICULTY_NORMAL);
+        });
+        game.Hold(KIT_VK_RIGHT, 20, 200);
+        if (c.holdF2From >= 0) game.Hold(KIT_VK_F2, c.holdF2From, 240);
+        game.KeyDown(240, KIT_VK_ESCAPE);
+        game.Run(400);
+        EXPECT_EQ(game.Record().framesRun, 241);
+        EXPECT_EQ(PauseState.PauseOpen, c.holdF2From >= 0 ? 1 : 0);
+        EXPECT_EQ(game.Folder().List(), std::vector<std::string>{"config.dat"});
+        EXPECT_TRUE(game.Folder().List("replay").empty());
+    }
 }
 
 TEST(GameFrame, SceneZeroRunsNothing)
