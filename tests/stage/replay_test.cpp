@@ -166,7 +166,19 @@ struct Coverage {
     int framesOnBoxEdge = 0;
 };
 
-Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage& coverage)
+// A pause of live play: F2 opens the menu on frame `open`; the menu takes
+// no keys until X closes it on frame `close` (after its slide-in).
+struct PauseWindow {
+    int open;
+    int close;
+};
+
+// Frames a pause adds to the run: the menu's slide-in, the wait and its
+// slide-out, with room to spare.
+constexpr int kFramesPerPause = 250;
+
+Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage& coverage,
+               const std::vector<PauseWindow>& pauses = {})
 {
     const uint32_t name[REPLAY_NAME_LENGTH] = {1, 2, 3, 4, 5, 6, 7, 8};
     Trace trace;
@@ -174,12 +186,23 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
     game.RecordFrames(0, 0);  // no draw records: the run is long
     StageData().WriteTo(game.Folder());
     ScriptLiveInput(game);
-    game.OnFrame([&](int frame, HeadlessFrameInput&) {
+    bool saved = false;
+    game.OnFrame([&](int frame, HeadlessFrameInput& input) {
         if (frame == 0) {
             SetTables();
             StartRun(setup);
             return;
         }
+        for (const PauseWindow& pause : pauses) {
+            if (frame == pause.open) input.keys[KIT_VK_F2] = true;
+            if (frame > pause.open && frame <= pause.close) {
+                input.keys = {};
+                input.keys[KIT_VK_X] = frame == pause.close;
+            }
+        }
+        if (saved) return;
+        // Frames under the pause menu run no update: they leave the state of
+        // the processed frame before them (the menu's own aside).
         trace[StageFrame] = HashStageStateParts();
         const PlayerStateData& p = PlayerState;
         coverage.states.insert(p.state);
@@ -194,9 +217,11 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
         if (Enemies[0].state == ENEMY_STATE_ACTIVE && Enemies[0].type == 0 && OnBoxEdge(Enemies[0])) {
             coverage.framesOnBoxEdge += 1;
         }
-        if (frame == kStageFrames) {
+        if (StageFrame == kStageFrames) {
             // What the result scene keeps of the stage, saved as the player
             // would save it.
+            saved = true;
+            RequestExit();
             ClearReplayBuffer();
             ReplayBuffer.played[kStage] = 1;
             ReplayBuffer.weapons[kStage] = {GetWeaponIndex(setup.weaponA), GetWeaponIndex(setup.weaponB)};
@@ -205,7 +230,8 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
             SaveReplay(0, name);
         }
     });
-    game.Run(kStageFrames + 1);
+    game.Run(kStageFrames + 1 + kFramesPerPause * static_cast<int>(pauses.size()));
+    EXPECT_TRUE(saved);
     replayFile = game.Folder().Read(kReplayPath);
     return trace;
 }
@@ -236,16 +262,20 @@ Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
 }
 
 // The first stage frame whose state differs, with the part that differs;
-// 0 when the traces agree.
-int32_t FirstDifference(const Trace& a, const Trace& b, std::string& part)
+// 0 when the traces agree. Parts named in `ignored` are not compared.
+int32_t FirstDifference(const Trace& a, const Trace& b, std::string& part, const std::set<std::string>& ignored = {})
 {
+    auto without = [&](std::vector<StateHashPart> parts) {
+        std::erase_if(parts, [&](const StateHashPart& p) { return ignored.count(p.name) > 0; });
+        return parts;
+    };
     for (const auto& [frame, parts] : a) {
         auto other = b.find(frame);
         if (other == b.end()) {
             part = "missing frame";
             return frame;
         }
-        part = FirstDifferingPart(parts, other->second);
+        part = FirstDifferingPart(without(parts), without(other->second));
         if (!part.empty()) return frame;
     }
     return 0;
@@ -282,6 +312,28 @@ TEST_F(Replay, PlaybackRepeatsTheLiveStage)
     std::string part;
     const int32_t frame = FirstDifference(live, playback, part);
     EXPECT_EQ(frame, 0) << "playback leaves the live stage at stage frame " << frame << " (" << part << ")";
+}
+
+TEST_F(Replay, PlaybackRepeatsALiveStageThatWasPaused)
+{
+    // Paused twice in live play; the replay holds no word for the paused
+    // frames and never opens the menu, yet goes through the same states.
+    const std::vector<PauseWindow> pauses = {{700, 780}, {1500, 1600}};
+    std::vector<uint8_t> replayFile;
+    Coverage coverage;
+    const Trace live = PlayLive(live_, replayFile, coverage, pauses);
+    ASSERT_EQ(live.size(), static_cast<size_t>(kStageFrames));
+    ASSERT_EQ(replayFile.size() >= REPLAY_WORDS_OFFSET + 4u * kStageFrames, true);
+
+    bool loaded = false;
+    const Trace playback = PlayBack(replayFile, loaded);
+    ASSERT_TRUE(loaded);
+    std::string part;
+    const int32_t frame = FirstDifference(live, playback, part, {"pause menu"});
+    EXPECT_EQ(frame, 0) << "playback leaves the live stage at stage frame " << frame << " (" << part << ")";
+    // The comparison saw the pauses: the menu differs where live play paused.
+    EXPECT_NE(FirstDifference(live, playback, part), 0);
+    EXPECT_EQ(part, "pause menu");
 }
 
 TEST_F(Replay, OneChangedWordIsCaughtOnItsFrame)

@@ -163,13 +163,19 @@ uint64_t HashStageVariables()
     h.Add(KillCount);
     h.Add(SlowMotion);
     h.Add(SlowMotionCounter);
+    // The stage backgrounds, patterns and an actor change it.
+    h.Add(GameState.GameStateTextures.clearColor);
+    return h.Value();
+}
+
+uint64_t HashPauseMenu()
+{
+    StateHasher h;
     h.Add(PauseState.PauseOpen);
     h.Add(PauseState.state);
     h.Add(PauseState.alpha);
     h.Add(PauseState.alphaStep);
     h.Add(PauseState.cursor);
-    // The stage backgrounds, patterns and an actor change it.
-    h.Add(GameState.GameStateTextures.clearColor);
     return h.Value();
 }
 
@@ -185,8 +191,13 @@ uint64_t HashRandom()
 std::vector<StateHashPart> HashStageStateParts()
 {
     return {
-        {"player", HashPlayer()}, {"lock list", HashLockList()},           {"enemies", HashEnemies()},
-        {"actors", HashActors()}, {"screen effects", HashScreenEffects()}, {"stage variables", HashStageVariables()},
+        {"player", HashPlayer()},
+        {"lock list", HashLockList()},
+        {"enemies", HashEnemies()},
+        {"actors", HashActors()},
+        {"screen effects", HashScreenEffects()},
+        {"stage variables", HashStageVariables()},
+        {"pause menu", HashPauseMenu()},
         {"random", HashRandom()},
     };
 }
