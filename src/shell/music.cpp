@@ -47,6 +47,7 @@ void InitBgm()
 void RequestBgm(int32_t track)
 {
     if (!MusicState.available) return;
+    if (track < 0 || track >= BGM_TRACK_COUNT) return;  // no such track: the request is ignored
     MusicState.requested = track;
 }
 

@@ -197,6 +197,7 @@ int32_t LoadSE(const char* name, int32_t count)
 void PlaySE(int32_t id)
 {
     if (ConfigRecord.soundOff) return;
+    if (id < 0 || id >= SE_ID_COUNT) return;
     SoundIdEntry& entry = SEBank.ids[id];
     if (!entry.mayPlay) return;
     if (entry.slot != SE_NO_SLOT) PlaySoundSlot(entry.slot);
@@ -207,7 +208,7 @@ void PlaySE(int32_t id)
 // oldest copy and restarts it from the beginning.
 void PlaySoundSlot(int32_t slot)
 {
-    if (!SEBank.available) return;
+    if (!SEBank.available || slot < 0 || slot >= SE_SLOT_COUNT) return;
     SoundSlot& s = SEBank.slots[slot];
     KitSound buffer = s.buffers[s.nextBuffer];
     StopSound(buffer);

@@ -102,6 +102,12 @@ TEST(Music, RequestsAndTheFaderOverFrames)
         cases.push_back(c);
     }
     {
+        Case c{"a track number outside the table is ignored", {{0, 1}, {5, BGM_TRACK_COUNT}, {10, -1}}, 20, {}};
+        c.expects[0] = {"open:" + t1 + " play v200", 1, 200};
+        c.expects[19] = {"", 1, 200};
+        cases.push_back(c);
+    }
+    {
         Case c{"sound off: requests are kept, no track starts", {{0, 1}}, 10, {}, true};
         c.expects[9] = {"", 0, 0};
         cases.push_back(c);

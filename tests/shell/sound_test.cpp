@@ -115,6 +115,20 @@ TEST(SoundBank, EachIdStartsOncePerFrameOnTheSlotsNextBuffer)
     }
 }
 
+TEST(SoundBank, IdsAndSlotsOutsideTheTablesStartNothing)
+{
+    HeadlessKit kit;
+    ResetGame();
+    WriteBank(kit.Folder());
+    LoadSoundBank();
+    FramePump();
+    kit.Audio().events.clear();
+    RearmSoundEffects();
+    for (int32_t id : {-1, SE_ID_COUNT, INT32_MAX, INT32_MIN}) PlaySE(id);
+    for (int32_t slot : {-1, SE_SLOT_COUNT, INT32_MAX}) PlaySoundSlot(slot);
+    EXPECT_TRUE(kit.Audio().events.empty());
+}
+
 TEST(SoundBank, MissingOrBrokenFileSilencesOnlyItsId)
 {
     HeadlessKit kit;
