@@ -159,6 +159,34 @@ TEST_F(GlRender, PositiveAnglesTurnClockwise)
     EXPECT_TRUE(Near(PixelAt(frame, 10, 10), BLUE));
 }
 
+TEST_F(GlRender, QuadsTakeTheirCornersInOrder)
+{
+    KitTexture quads = CreateTexture("gf\\test.dat", "quads", 1, nullptr);
+    struct Case {
+        const char* label;
+        KitPoint corners[4];  // TL, TR, BR, BL of the source
+        // Pixels (14, 4), (26, 4), (6, 36), (34, 36): inside each quarter of
+        // the source, away from the filter's blends; and (4, 4), left of
+        // the trapezoid's top edge.
+        uint32_t topLeft, topRight, bottomLeft, bottomRight, outside;
+    };
+    const Case cases[] = {
+        {"plain", {{0, 0}, {40, 0}, {40, 40}, {0, 40}}, RED, GREEN, BLUE, WHITE, RED},
+        {"corners a quarter on", {{40, 0}, {40, 40}, {0, 40}, {0, 0}}, BLUE, RED, WHITE, GREEN, BLUE},
+        {"trapezoid", {{12, 0}, {28, 0}, {40, 40}, {0, 40}}, RED, GREEN, BLUE, WHITE, BLACK},
+    };
+    for (const Case& c : cases) {
+        ClearTarget(BLACK);
+        DrawQuad(quads, c.corners, 0.0f, KitRect{0, 0, 4, 4}, WHITE, KIT_BLEND_ALPHA);
+        KitImage frame = Frame();
+        EXPECT_TRUE(Near(PixelAt(frame, 14, 4), c.topLeft)) << c.label;
+        EXPECT_TRUE(Near(PixelAt(frame, 26, 4), c.topRight)) << c.label;
+        EXPECT_TRUE(Near(PixelAt(frame, 6, 36), c.bottomLeft)) << c.label;
+        EXPECT_TRUE(Near(PixelAt(frame, 34, 36), c.bottomRight)) << c.label;
+        EXPECT_TRUE(Near(PixelAt(frame, 4, 4), c.outside)) << c.label;
+    }
+}
+
 // A stand-in for a 3D background: a whole-target triangle of its own
 // program at window depth `z`, drawn the way the 3D code draws.
 void DrawBackground(float z, float red)
