@@ -359,10 +359,12 @@ TEST(StageScene, SlowMotionDropsEveryEvenLiveFrameWhole)
         int32_t clockBefore = StageClock;
         int presentsBefore = kit.Record().presents;
         size_t drawsBefore = kit.Draws().size();
+        for (SoundIdEntry& entry : SEBank.ids) entry.mayPlay = 0;
 
         RunFrame(kit);
 
         EXPECT_EQ(SlowMotionCounter, c.counter + 1);
+        EXPECT_EQ(SEBank.ids[SE_CURSOR].mayPlay, c.processed ? 1 : 0) << "sound re-arm";
         EXPECT_EQ(MusicState.volume, c.processed ? 196.0f : 200.0f) << "music step";
         EXPECT_EQ(kit.Record().presents - presentsBefore, c.processed ? 1 : 0) << c.mode << " " << c.counter;
         if (c.processed && c.paused) {
