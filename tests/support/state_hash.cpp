@@ -168,6 +168,14 @@ uint64_t HashStageVariables()
     return h.Value();
 }
 
+// The spawner counts the timeline's delays down in the table itself.
+uint64_t HashTimeline()
+{
+    StateHasher h;
+    for (int32_t r = 0; r < TIMELINE_COUNT; ++r) h.Add(StageTable.records[r].delay);
+    return h.Value();
+}
+
 uint64_t HashPauseMenu()
 {
     StateHasher h;
@@ -194,6 +202,7 @@ std::vector<StateHashPart> HashStageStateParts()
         {"player", HashPlayer()},
         {"lock list", HashLockList()},
         {"enemies", HashEnemies()},
+        {"timeline", HashTimeline()},
         {"actors", HashActors()},
         {"screen effects", HashScreenEffects()},
         {"stage variables", HashStageVariables()},
