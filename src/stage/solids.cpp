@@ -202,43 +202,35 @@ void PushEnemyOutOf(const Solid& s, float& x, float& y)
     }
 }
 
-// A push from a solid near the ends of the float range can land past them;
-// such a push is dropped.
-bool IsFinitePosition(float x, float y)
+// Pushes the thing at (x, y), which started its movement at (prevX, prevY),
+// out of every solid in slot order by its own rule.
+void PushOutOfEverySolid(float prevX, float prevY, float& x, float& y, void (*push)(const Solid&, float&, float&))
 {
-    return std::isfinite(x) && std::isfinite(y);
+    for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
+        Solid solid;
+        if (!GetSolid(Enemies[i], prevX, prevY, solid)) continue;
+        float pushedX = x;
+        float pushedY = y;
+        push(solid, pushedX, pushedY);
+        // A push from a solid near the ends of the float range can land past
+        // them; such a push is dropped.
+        if (std::isfinite(pushedX) && std::isfinite(pushedY)) {
+            x = pushedX;
+            y = pushedY;
+        }
+    }
 }
 
 }  // namespace
 
 void PushPlayerOutOfSolids()
 {
-    for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
-        Solid solid;
-        if (!GetSolid(Enemies[i], PlayerState.prevX, PlayerState.prevY, solid)) continue;
-        float x = PlayerState.x;
-        float y = PlayerState.y;
-        PushPlayerOutOf(solid, x, y);
-        if (IsFinitePosition(x, y)) {
-            PlayerState.x = x;
-            PlayerState.y = y;
-        }
-    }
+    PushOutOfEverySolid(PlayerState.prevX, PlayerState.prevY, PlayerState.x, PlayerState.y, PushPlayerOutOf);
 }
 
 void PushEnemyOutOfSolids(int32_t slot)
 {
     if (slot < 0 || slot >= ENEMY_COUNT) return;
     EnemySlot& pushed = Enemies[slot];
-    for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
-        Solid solid;
-        if (!GetSolid(Enemies[i], pushed.prevX, pushed.prevY, solid)) continue;
-        float x = pushed.x;
-        float y = pushed.y;
-        PushEnemyOutOf(solid, x, y);
-        if (IsFinitePosition(x, y)) {
-            pushed.x = x;
-            pushed.y = y;
-        }
-    }
+    PushOutOfEverySolid(pushed.prevX, pushed.prevY, pushed.x, pushed.y, PushEnemyOutOf);
 }
