@@ -313,6 +313,19 @@ TEST_F(GlScene, CullingScrollAndOrderAmongTwoDDraws)
     EXPECT_TRUE(Near(Pixel(320, 240), GREEN));
     EXPECT_TRUE(Near(Pixel(290, 240), BLUE));
     EXPECT_TRUE(Near(Pixel(10, 10), RED));
+
+    // With the depth test on, a depth-0 quad passes over a model drawn
+    // before it; a quad at the far end of the 2D depths stays behind it.
+    Clear(BLACK);
+    SetRenderState(KIT_RS_ZENABLE, 1);
+    SetRenderState(KIT_RS_ZWRITEENABLE, 1);
+    Render(board);
+    Draw(white, KitRect{310, 230, 330, 250}, 0, KitRect{0, 0, 4, 4}, GREEN, KIT_BLEND_ALPHA);
+    Draw(white, KitRect{250, 230, 270, 250}, 65535, KitRect{0, 0, 4, 4}, RED, KIT_BLEND_ALPHA);
+    Draw(white, KitRect{0, 0, 20, 20}, 65535, KitRect{0, 0, 4, 4}, RED, KIT_BLEND_ALPHA);
+    EXPECT_TRUE(Near(Pixel(320, 240), GREEN));
+    EXPECT_TRUE(Near(Pixel(260, 240), BLUE));
+    EXPECT_TRUE(Near(Pixel(10, 10), RED));  // nothing in front of it there
     Release(quads);
     Release(white);
 }
