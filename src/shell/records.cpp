@@ -7,6 +7,7 @@
 
 #include "kit/kit.h"
 #include "shell/bytes.h"
+#include "shell/saved_file.h"
 
 RecordImageData RecordImage;
 
@@ -92,17 +93,8 @@ void DecodeRecordImage(const uint8_t* bytes, size_t size, RecordImageData& recor
 void LoadRecords()
 {
     std::vector<uint8_t> bytes;
-    KitOpenStatus status = KitOpenStatus::Ok;
-    recordFileKept = false;
-    if (!KitReadFile("record.dat", bytes, &status)) {
+    if (!ReadSavedFile("record.dat", bytes, recordFileKept)) {
         RecordImage = DefaultRecordImage();
-        // A file that is there but cannot be read may still hold the
-        // player's records: this run plays on the defaults and never
-        // replaces it.
-        if (status == KitOpenStatus::Unreadable) {
-            recordFileKept = true;
-            KitLog("record.dat cannot be read: the records of this run are not saved");
-        }
         return;
     }
     RecordImage = RecordImageData{};

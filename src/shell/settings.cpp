@@ -7,6 +7,7 @@
 
 #include "kit/kit.h"
 #include "shell/bytes.h"
+#include "shell/saved_file.h"
 
 SystemRecordData SystemRecord;
 
@@ -103,17 +104,8 @@ void DecodeSystemRecord(const uint8_t* bytes, size_t size, SystemRecordData& rec
 void LoadSystemRecord()
 {
     std::vector<uint8_t> bytes;
-    KitOpenStatus status = KitOpenStatus::Ok;
-    systemFileKept = false;
-    if (!KitReadFile("system.dat", bytes, &status)) {
+    if (!ReadSavedFile("system.dat", bytes, systemFileKept)) {
         SystemRecord = DefaultSystemRecord();
-        // A file that is there but cannot be read may still hold the
-        // player's unlocks: this run plays on the defaults and never
-        // replaces it.
-        if (status == KitOpenStatus::Unreadable) {
-            systemFileKept = true;
-            KitLog("system.dat cannot be read: the settings of this run are not saved");
-        }
         return;
     }
     SystemRecord = SystemRecordData{};
