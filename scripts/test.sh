@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 "$root/scripts/format.sh" --check
 
