@@ -8,5 +8,8 @@ void ClearBeams()
 }
 
 // Interim until the beam routines land: the list is always full.
-int32_t RegisterBeam(int32_t, float, float, float, int32_t) { return -1; }
+int32_t RegisterBeam(int32_t, float, float, float, int32_t)
+{
+    return -1;
+}
 void BeamImpact(int32_t) {}

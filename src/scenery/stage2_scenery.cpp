@@ -1,0 +1,3 @@
+#include "scenery/stage2_scenery.h"
+
+Stage2SceneryData Stage2Scenery;

@@ -1,0 +1,3 @@
+#include "scenery/stage6_scenery.h"
+
+Stage6SceneryData Stage6Scenery;
