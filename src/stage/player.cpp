@@ -238,7 +238,7 @@ void UpdatePlayerDying(const int32_t[WEAPON_STATE_COUNT])
     }
     const int32_t t = p.stateTimer;
     p.stateTimer += 1;
-    if (t == 100) StartFade(4, 0.01f);
+    if (t == 100) StartFade(FADE_COVER_WIPE, 0.01f);
     p.maySwitch = 0;
 }
 
@@ -395,7 +395,7 @@ void StartHyper()
     p.hyper = static_cast<float>(static_cast<double>(p.hyper) - 1.0f);
     p.invulnerability = 100;
     p.stateTimer = 0;
-    SpawnPopup(1, 0, p.x, p.y);
+    SpawnPopup(POPUP_HIT, 0, p.x, p.y);
     p.maySwitch = 0;
 }
 
@@ -523,7 +523,7 @@ void UpdatePlayerInTalk()
     } else if (p.state == PLAYER_DYING) {
         const int32_t t = p.stateTimer;
         p.stateTimer += 1;
-        if (t == 100) StartFade(4, 0.01f);
+        if (t == 100) StartFade(FADE_COVER_WIPE, 0.01f);
     }
     // Every other state holds still through the conversation.
 }

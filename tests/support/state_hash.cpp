@@ -6,6 +6,7 @@
 #include "shell/fade.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 
