@@ -19,6 +19,7 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/weapons/weapon_tables.h"
 
 namespace {
 
@@ -42,30 +43,13 @@ constexpr StageResources StageResourceTable[] = {
 };
 static_assert(std::size(StageResourceTable) == STAGE_COUNT);
 
-// The sheet of gf\player.dat each weapon is drawn from, by WeaponId.
-struct WeaponSheet {
-    int32_t weaponId;
-    const char* entry;
-};
-
-constexpr WeaponSheet WeaponSheetNames[] = {
-    {PLAYER_BEAM_RIFLE, "ply_Brifle"}, {PLAYER_BAZOOKA, "ply_Bazooka"},     {PLAYER_SWORD, "ply_Sword"},
-    {PLAYER_VULCAN, "ply_Barukan"},    {PLAYER_UNUSED_15, "ply_Kick"},      {PLAYER_UNUSED_16, "ply_Hand"},
-    {PLAYER_HIGHMAT, "ply_Highmat"},   {PLAYER_SPREAD, "ply_SpreadBrifle"}, {PLAYER_BEAM_BAZOOKA, "ply_BeamBazooka"},
-    {PLAYER_HYPER_RIFLE, "ply_Super"}, {PLAYER_MISSILE, "ply_Bit"},         {PLAYER_UNUSED_30, "ply_HMissile"},
-    {PLAYER_TRAP, "ply_Trap"},         {PLAYER_FLAME, "ply_Fire"},          {PLAYER_BLADE, "ply_Blade"},
-};
-static_assert(std::size(WeaponSheetNames) == 15);
-
 // A weapon id without a sheet (settings or a replay can hold any number)
 // loads nothing rather than reading past the table; the weapon then draws
 // nothing.
 KitTexture LoadWeaponSheet(int32_t weaponId)
 {
-    for (const WeaponSheet& sheet : WeaponSheetNames) {
-        if (sheet.weaponId == weaponId) return CreateTexture("gf\\player.dat", sheet.entry, 1, nullptr);
-    }
-    return KitTexture{};
+    const char* entry = FindWeaponSheetName(weaponId);
+    return entry != nullptr ? CreateTexture("gf\\player.dat", entry, 1, nullptr) : KitTexture{};
 }
 
 KitTexture LoadSheet(const char* archive, const char* entry)
