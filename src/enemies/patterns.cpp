@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <iterator>
 
 #include "enemies/patterns/shot_patterns.h"
 #include "stage/game_state.h"
@@ -12,7 +11,7 @@ namespace {
 
 // The handlers by adjusted id, one row per live id, sorted by id. Each
 // handler is the variant of one bank and never reads Difficulty itself.
-constexpr PartPatternRow PartPatternRows[] = {
+constexpr auto PartPatternRows = std::to_array<PartPatternRow>({
     // NORMAL
     {1, Pattern1Normal},
     {2, Pattern2Normal},
@@ -102,46 +101,39 @@ constexpr PartPatternRow PartPatternRows[] = {
     {PATTERN_BANK_HARD + 59, Pattern59},
     {PATTERN_BANK_HARD + 64, Pattern64Hard},
     {PATTERN_BANK_HARD + 65, Pattern65Hard},
-};
+});
 
-// Every id inside the table and none twice: a duplicate row would
-// silently replace the earlier one.
-constexpr bool PartPatternIdsAreUnique()
+constexpr bool PartPatternRowsAreSorted()
 {
-    for (std::size_t i = 0; i < std::size(PartPatternRows); ++i) {
-        if (PartPatternRows[i].id < 0 || PartPatternRows[i].id >= PATTERN_ID_LIMIT) return false;
-        if (i > 0 && PartPatternRows[i].id <= PartPatternRows[i - 1].id) return false;
+    for (std::size_t i = 1; i < PartPatternRows.size(); ++i) {
+        if (PartPatternRows[i].id <= PartPatternRows[i - 1].id) return false;
     }
     return true;
 }
-static_assert(PartPatternIdsAreUnique(), "pattern rows must be sorted, unique and below PATTERN_ID_LIMIT");
+static_assert(PartPatternRowsAreSorted(), "pattern rows are sorted by adjusted id");
 
-using PartPatternTable = std::array<PartPatternHandler, PATTERN_ID_LIMIT>;
-
-constexpr PartPatternTable BuildPartPatternTable()
-{
-    PartPatternTable table{};
-    for (const PartPatternRow& row : PartPatternRows) table[row.id] = row.handler;
-    return table;
-}
-
-constexpr PartPatternTable PartPatterns = BuildPartPatternTable();
+// A duplicate or out-of-range id fails the build.
+constexpr PartPatternTable PartPatterns = BuildIdTable<PATTERN_ID_LIMIT>(PartPatternRows);
 
 }  // namespace
 
 PartPatternHandler FindPartPattern(int64_t adjustedId)
 {
-    if (adjustedId < 0 || adjustedId >= PATTERN_ID_LIMIT) return nullptr;
-    return PartPatterns[static_cast<std::size_t>(adjustedId)];
+    return FindIdRoutine(PartPatterns, adjustedId);
 }
 
 void RunPartPattern(int32_t slot, int32_t part, int32_t id)
+{
+    RunPartPatternIn(PartPatterns, slot, part, id);
+}
+
+void RunPartPatternIn(const PartPatternTable& table, int32_t slot, int32_t part, int32_t id)
 {
     // Difficulty is read once, before the dispatch. The sum is formed in
     // 64 bits: a stored id near the top of the range must not overflow.
     int64_t adjusted = id;
     if (Difficulty == DIFFICULTY_EASY) adjusted += PATTERN_BANK_EASY;
     if (Difficulty == DIFFICULTY_HARD) adjusted += PATTERN_BANK_HARD;
-    PartPatternHandler handler = FindPartPattern(adjusted);
+    PartPatternHandler handler = FindIdRoutine(table, adjusted);
     if (handler != nullptr) handler(slot, part);
 }
