@@ -16,9 +16,11 @@
 #include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 
 namespace {
 
@@ -136,6 +138,8 @@ void RunUpdateChain()
             if (StagePhase == 0) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateShots();
+            UpdateParticles();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -143,6 +147,8 @@ void RunUpdateChain()
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateShots();
+            UpdateParticles();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -165,7 +171,8 @@ void DrawEnemyLayers()
 
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: flashes and cut-ins under everything, the stage
-// objects, popups, the fade, and the pause menu above the fade.
+// objects, the shots, the particles, popups, the fade, and the pause menu
+// above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -186,6 +193,12 @@ void DrawStageFrame()
         DrawFlash();
         DrawCutIns();
         DrawEnemyLayers();
+        for (int32_t i = 0; i < SHOT_COUNT; ++i) {
+            if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
+        }
+        for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
+            if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
+        }
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
@@ -275,6 +288,8 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetShots();
+    ResetParticles();
     for (FlashSlot& flash : Flashes) flash = FlashSlot{};  // the popups are kept
 
     LoadStageTable(StageIndex);
