@@ -355,7 +355,8 @@ HalfSize SizeAt(const ShotSize& size, int32_t age)
         case SizeRule::BAR_GROW: return {size.a, age < size.n ? Scaled(age, size.k1, size.k2) : size.b};
         case SizeRule::STRETCH:
             if (age >= 20) return {size.d, size.e};
-            return {size.a - Scaled(age, 0.05f, static_cast<float>(size.b)), Scaled(age, 0.05f, static_cast<float>(size.c))};
+            return {size.a - Scaled(age, 0.05f, static_cast<float>(size.b)),
+                    Scaled(age, 0.05f, static_cast<float>(size.c))};
         case SizeRule::FADE_AWAY: {
             const int32_t h = size.b - Scaled(age, size.k1, size.k2);
             return {size.a == 0 ? h : size.a, h};
@@ -396,7 +397,8 @@ uint32_t ColourAt(const ShotTint& tint, int32_t age)
         case TintRule::UNTIL: return age < tint.n ? WhiteWithAlpha(tint.a) : 0xFFFFFFFFu;
         case TintRule::FLICKER:
             if (tint.n > 0 && age > tint.n) {
-                return WhiteWithAlpha(static_cast<int32_t>((1 - (age - tint.n) * static_cast<double>(tint.k1)) * tint.a));
+                return WhiteWithAlpha(
+                    static_cast<int32_t>((1 - (age - tint.n) * static_cast<double>(tint.k1)) * tint.a));
             }
             return WhiteWithAlpha(SecondCell(age) ? tint.b : tint.a);
     }
@@ -440,9 +442,7 @@ void DrawShot(int32_t slot)
     const KitRect& cell = look->cells.flickers && SecondCell(shot.age) ? look->cells.second : look->cells.first;
     const uint32_t colour = ColourAt(look->tint, shot.age);
     switch (look->call) {
-        case ShotCall::ROTATED:
-            DrawRotate(sheet, quad, 0, cell, RadianToAngle(shot.angle), colour, look->blend);
-            break;
+        case ShotCall::ROTATED: DrawRotate(sheet, quad, 0, cell, RadianToAngle(shot.angle), colour, look->blend); break;
         case ShotCall::UNROTATED: Draw(sheet, quad, 0, cell, colour, look->blend); break;
         case ShotCall::ANGLE_ZERO: DrawRotate(sheet, quad, 0, cell, 0, colour, look->blend); break;
     }
