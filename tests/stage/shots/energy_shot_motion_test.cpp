@@ -6,9 +6,9 @@
 
 #include "rivals/actor_pool.h"
 #include "shell/geometry.h"
+#include "shot_fixture.h"
 #include "stage/particles.h"
 #include "stage/shots/energy_shots.h"
-#include "shot_fixture.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ TEST_F(ShotMotion, ShapesAndLifetimes)
         ResetParticles();
         Difficulty = c.difficulty;
         const int32_t slot = Spawn(c.type, 320, 240, 0, 0);  // resting, so that only the rule acts
-        ResetParticles();                                     // the muzzle burst
+        ResetParticles();                                    // the muzzle burst
         Update(c.updates);
         const ShotSlot& s = Shots[slot];
         EXPECT_EQ(s.type, c.type) << c.name;
@@ -407,10 +407,8 @@ TEST_F(ShotMotion, RandomDrawsOfTheMotion)
         int draws;
     };
     const Case cases[] = {
-        {"151: one a frame", 151, 30, 30},
-        {"354: one a frame", 354, 20, 20},
-        {"400: one at age 50", 400, 60, 1},
-        {"400: none before", 400, 49, 0},
+        {"151: one a frame", 151, 30, 30},          {"354: one a frame", 354, 20, 20},
+        {"400: one at age 50", 400, 60, 1},         {"400: none before", 400, 49, 0},
         {"413: two every third frame", 413, 10, 6},
     };
     for (const Case& c : cases) {

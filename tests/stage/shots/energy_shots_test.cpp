@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "stage/particles.h"
 #include "shot_fixture.h"
+#include "stage/particles.h"
 
 namespace {
 
