@@ -316,7 +316,7 @@ constexpr std::array ShotLooks{
     ShotLook{441, ENEMY_SHEET, ROTATED, Cell({0, 456, 59, 479}), Stretch(130, 100, 12, 30, 12)},
     ShotLook{442, ENEMY_SHEET, ROTATED, Cell({0, 456, 59, 479}), Stretch(130, 100, 12, 30, 12)},
 };
-constexpr ShotRowIndex ShotLookIndex = BuildShotRowIndex(ShotLooks);
+constexpr auto ShotLookTable = BuildIdTable<SHOT_TYPE_LIMIT>(ShotRowsByType(ShotLooks));
 
 // trunc(age x k1 x k2), the f32 constants widened.
 int32_t Scaled(int32_t age, float k1, float k2)
@@ -434,7 +434,7 @@ void DrawShot(int32_t slot)
 {
     if (slot < 0 || slot >= SHOT_COUNT) return;
     const ShotSlot& shot = Shots[slot];
-    const ShotLook* look = FindShotRow(ShotLooks, ShotLookIndex, shot.type);
+    const ShotLook* look = FindShotRow(ShotLookTable, shot.type);
     if (look == nullptr) return;
     const KitTexture sheet = SheetOf(look->sheet);
     const HalfSize half = SizeAt(look->size, shot.age);

@@ -97,7 +97,7 @@ void TurnTowardRival(ShotSlot& shot, float step)
     TurnTowardPoint(shot, Actors[0].x, Actors[0].y, step);
 }
 
-void Particles(const ShotSlot& shot, int32_t kind, int32_t count)
+void SprayParticles(const ShotSlot& shot, int32_t kind, int32_t count)
 {
     SpawnParticles(kind, count, shot.x, shot.y, shot.angle);
 }
@@ -424,7 +424,7 @@ void Rule403(ShotSlot& shot, int32_t slot, const ShotMotionRow&)
 void RuleMine(ShotSlot& shot, int32_t slot, int32_t kind)
 {
     if (shot.age > 100) {
-        Particles(shot, kind, 3);
+        SprayParticles(shot, kind, 3);
         Remove(shot, slot);
     }
 }
@@ -488,7 +488,7 @@ void RuleBarStopsAtEdge(ShotSlot& shot, int32_t slot)
     Step(shot);
     if (Outside(shot, M60)) shot.speed = 0;
     if (shot.age > 100) {
-        Particles(shot, 42, 3);
+        SprayParticles(shot, 42, 3);
         Remove(shot, slot);
     }
 }
@@ -703,7 +703,7 @@ constexpr std::array ShotMotionRows{
     BrakeAndFlyOut(441, 12, 1, M60),
     BrakeAndFlyOut(442, 6, 2, M60),
 };
-constexpr ShotRowIndex ShotMotionIndex = BuildShotRowIndex(ShotMotionRows);
+constexpr auto ShotMotionTable = BuildIdTable<SHOT_TYPE_LIMIT>(ShotRowsByType(ShotMotionRows));
 
 // Type 153 while younger than 50, every third frame: the ring test sees the
 // bar's whole 800-pixel length again.
@@ -738,7 +738,7 @@ void UpdateShots()
         shot.age += 1;  // the rules see the new age
         shot.prevX = shot.x;
         shot.prevY = shot.y;
-        if (const ShotMotionRow* row = FindShotRow(ShotMotionRows, ShotMotionIndex, shot.type)) {
+        if (const ShotMotionRow* row = FindShotRow(ShotMotionTable, shot.type)) {
             row->rule(shot, slot, *row);
         }
         // The path end is kept for removed shots too.

@@ -1,37 +1,39 @@
 // The lookup shared by the energy-shot tables (spawn values, reactions,
-// motion rules, looks): each table is rows sorted by type, and an index by
-// type number, built at compile time, finds a type's row.
+// motion rules, looks): each table is rows sorted by type, and the shared
+// id-table builder turns them into a table of row pointers by type number.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "shell/id_table.h"
 #include "stage/shots/energy_shots.h"
 
-// Row positions by type number; -1 where a type has no row. Rows out of
-// order, repeated or out of range stop the build.
-using ShotRowIndex = std::array<int16_t, SHOT_TYPE_LIMIT>;
+// Not constexpr on purpose: a table whose rows are out of order does not
+// build, and the compiler's error names this routine.
+inline void ShotRowsOutOfOrder() {}
 
+// The {type, row} pairs of a table's rows, for BuildIdTable.
 template <class Row, std::size_t N>
-constexpr ShotRowIndex BuildShotRowIndex(const std::array<Row, N>& rows)
+consteval std::array<IdRow<const Row*>, N> ShotRowsByType(const std::array<Row, N>& rows)
 {
-    ShotRowIndex index{};
-    for (int16_t& position : index) position = -1;
+    std::array<IdRow<const Row*>, N> byType{};
     for (std::size_t r = 0; r < N; ++r) {
-        const int32_t type = rows[r].type;
-        if (type < 0 || type >= SHOT_TYPE_LIMIT) throw "a shot row's type is out of range";
-        if (r > 0 && rows[r - 1].type >= type) throw "shot rows must be sorted by type, each type once";
-        index[static_cast<std::size_t>(type)] = static_cast<int16_t>(r);
+        if (r > 0 && rows[r - 1].type >= rows[r].type) ShotRowsOutOfOrder();
+        byType[r] = IdRow<const Row*>{rows[r].type, &rows[r]};
     }
-    return index;
+    return byType;
 }
 
-// The row of a type, or none.
-template <class Row, std::size_t N>
-constexpr const Row* FindShotRow(const std::array<Row, N>& rows, const ShotRowIndex& index, int32_t type)
+// The row of every type that has one; a duplicate type or one outside
+// 0 .. SHOT_TYPE_LIMIT - 1 fails the build.
+template <class Row>
+using ShotRowTable = std::array<const Row*, SHOT_TYPE_LIMIT>;
+
+// The row of a type, or none (any type number may be asked for).
+template <class Row>
+constexpr const Row* FindShotRow(const ShotRowTable<Row>& table, int32_t type)
 {
-    if (type < 0 || type >= SHOT_TYPE_LIMIT) return nullptr;
-    const int16_t position = index[static_cast<std::size_t>(type)];
-    return position < 0 ? nullptr : &rows[static_cast<std::size_t>(position)];
+    return FindIdRoutine(table, type);
 }

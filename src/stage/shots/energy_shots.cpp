@@ -131,7 +131,7 @@ constexpr std::array ShotSpawnRows{
     ShotSpawnRow{441, 16, Circle(8), 40},
     ShotSpawnRow{442, 18, Circle(8), 40},
 };
-constexpr ShotRowIndex ShotSpawnIndex = BuildShotRowIndex(ShotSpawnRows);
+constexpr auto ShotSpawnTable = BuildIdTable<SHOT_TYPE_LIMIT>(ShotRowsByType(ShotSpawnRows));
 
 constexpr int32_t NO_EFFECT = -1;
 
@@ -242,7 +242,7 @@ constexpr std::array ShotImpactRows{
     Stays(441, {52, 12}, SE_CRASH17),
     Stays(442, {52, 12}, SE_CRASH17),
 };
-constexpr ShotRowIndex ShotImpactIndex = BuildShotRowIndex(ShotImpactRows);
+constexpr auto ShotImpactTable = BuildIdTable<SHOT_TYPE_LIMIT>(ShotRowsByType(ShotImpactRows));
 
 constexpr ShotReactionRow Stopped(int32_t type, Burst burst, int32_t effect = NO_EFFECT)
 {
@@ -257,7 +257,7 @@ constexpr std::array ShotBlockedRows{
     Stopped(SHOT_DASH_RIFLE, {35, 6}),   Stopped(SHOT_HYPER_RIFLE_BLAST, {55, 6}),
     Stopped(SHOT_MISSILE_POD, {31, 10}),
 };
-constexpr ShotRowIndex ShotBlockedIndex = BuildShotRowIndex(ShotBlockedRows);
+constexpr auto ShotBlockedTable = BuildIdTable<SHOT_TYPE_LIMIT>(ShotRowsByType(ShotBlockedRows));
 
 void React(ShotSlot& shot, const ShotReactionRow& row)
 {
@@ -302,7 +302,7 @@ int32_t SpawnShot(int32_t type, float x, float y, float angle, int32_t owner, in
         shot.active = 1;
         shot.type = type;
         shot.ringCrossed = 0;
-        if (const ShotSpawnRow* row = FindShotRow(ShotSpawnRows, ShotSpawnIndex, type)) {
+        if (const ShotSpawnRow* row = FindShotRow(ShotSpawnTable, type)) {
             if (row->storedType >= 0) shot.type = row->storedType;
             shot.speed = row->speed;
             shot.hitShape = row->hitShape;
@@ -319,12 +319,12 @@ void ShotImpact(int32_t slot)
 {
     if (slot < 0 || slot >= SHOT_COUNT) return;
     ShotSlot& shot = Shots[slot];
-    if (const ShotReactionRow* row = FindShotRow(ShotImpactRows, ShotImpactIndex, shot.type)) React(shot, *row);
+    if (const ShotReactionRow* row = FindShotRow(ShotImpactTable, shot.type)) React(shot, *row);
 }
 
 void ShotBlocked(int32_t slot)
 {
     if (slot < 0 || slot >= SHOT_COUNT) return;
     ShotSlot& shot = Shots[slot];
-    if (const ShotReactionRow* row = FindShotRow(ShotBlockedRows, ShotBlockedIndex, shot.type)) React(shot, *row);
+    if (const ShotReactionRow* row = FindShotRow(ShotBlockedTable, shot.type)) React(shot, *row);
 }

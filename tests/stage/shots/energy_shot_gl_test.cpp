@@ -34,7 +34,8 @@ public:
     // A bar along the cell's width, fading toward its long edges and ends.
     void Bar(const KitRect& cell, uint32_t rgb)
     {
-        Paint(cell, rgb, 1.0, [](double dx, double dy) { return (1.0 - dy * dy) * (1.0 - std::pow(std::fabs(dx), 6)); });
+        Paint(cell, rgb, 1.0,
+              [](double dx, double dy) { return (1.0 - dy * dy) * (1.0 - std::pow(std::fabs(dx), 6)); });
     }
 
     std::vector<uint8_t> Bytes() const
@@ -102,7 +103,7 @@ TEST(ShotGl, BothBlendsAndParticles)
     GlKit kit;
     ASSERT_TRUE(kit.IsOpen()) << "no OpenGL 3.3 context on this driver";
     WriteSheets(kit.Folder());
-    SetImageLoader(GameHooks().loadImage);
+    SetImageLoader(LoadKitImage);
     GameStateTexturesData& textures = GameState.GameStateTextures;
     textures.enemySheet = CreateTexture("gf\\enemy.dat", "enemy01", 1, nullptr);
     textures.particleSheet = CreateTexture("gf\\system.dat", "perticle", 1, nullptr);
@@ -116,9 +117,9 @@ TEST(ShotGl, BothBlendsAndParticles)
     ResetParticles();
     RandomSeed(0);
     const Placed placed[] = {
-        {50, 80, 80, 0, 10},     {52, 180, 80, 0, 10},    {51, 280, 80, 0, 3},     {60, 380, 80, 0, 10},
-        {55, 500, 80, 0.3f, 0},  {420, 560, 170, -0.4f, 0}, {430, 320, 200, 0.15f, 20}, {441, 120, 200, 2.5f, 20},
-        {441, 160, 220, 2.6f, 8}, {50, 200, 330, 0, 10},  {405, 260, 330, 0, 0},  {405, 440, 330, 0.8f, 0},
+        {50, 80, 80, 0, 10},      {52, 180, 80, 0, 10},      {51, 280, 80, 0, 3},        {60, 380, 80, 0, 10},
+        {55, 500, 80, 0.3f, 0},   {420, 560, 170, -0.4f, 0}, {430, 320, 200, 0.15f, 20}, {441, 120, 200, 2.5f, 20},
+        {441, 160, 220, 2.6f, 8}, {50, 200, 330, 0, 10},     {405, 260, 330, 0, 0},      {405, 440, 330, 0.8f, 0},
         {50, 500, 330, 0, 10},
     };
     for (const Placed& p : placed) {
