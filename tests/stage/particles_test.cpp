@@ -23,6 +23,9 @@ protected:
         RandomSeed(1);
     }
 
+    // The sheets of a test name objects of its own kit only.
+    void TearDown() override { GameState.GameStateTextures = GameStateTexturesData{}; }
+
     static int Active()
     {
         int n = 0;
@@ -332,7 +335,6 @@ TEST_F(ParticlePool, Pictures)
         EXPECT_EQ(d.color, 0x7FFFFFFFu) << c.frame;  // trunc(0.5 x 255)
         EXPECT_EQ(d.blend, KIT_BLEND_ADD) << c.frame;
     }
-    GameState.GameStateTextures = GameStateTexturesData{};
 }
 
 }  // namespace

@@ -98,8 +98,14 @@ struct Placed {
     int32_t age;
 };
 
+// The stage's sheets name objects of this test's kit only.
+struct ForgetSheets {
+    ~ForgetSheets() { GameState.GameStateTextures = GameStateTexturesData{}; }
+};
+
 TEST(ShotGl, BothBlendsAndParticles)
 {
+    ForgetSheets forget;
     GlKit kit;
     ASSERT_TRUE(kit.IsOpen()) << "no OpenGL 3.3 context on this driver";
     WriteSheets(kit.Folder());
@@ -173,7 +179,6 @@ TEST(ShotGl, BothBlendsAndParticles)
         for (int y = 380; y < 470; y += 2) lit += channel(PixelAt(frame, x, y), 8) > 0x40 ? 1 : 0;
     }
     EXPECT_GT(lit, 100);
-    GameState.GameStateTextures = GameStateTexturesData{};
 }
 
 }  // namespace
