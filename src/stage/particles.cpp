@@ -7,6 +7,7 @@
 
 #include "kit/kit.h"
 #include "shell/geometry.h"
+#include "shell/id_table.h"
 #include "stage/game_state.h"
 
 ParticleSlot Particles[PARTICLE_COUNT];
@@ -66,28 +67,27 @@ constexpr ParticleKindDef ParticleKindDefs[] = {
 
 constexpr int32_t PARTICLE_KIND_LIMIT = 61;
 
-// Row positions by kind, -1 for a kind without a row.
-constexpr std::array<int8_t, PARTICLE_KIND_LIMIT> BuildKindIndex()
+constexpr std::size_t KindsWithRows()
 {
-    std::array<int8_t, PARTICLE_KIND_LIMIT> index{};
-    for (int8_t& position : index) position = -1;
-    for (size_t r = 0; r < std::size(ParticleKindDefs); ++r) {
-        for (int32_t kind = ParticleKindDefs[r].firstKind; kind <= ParticleKindDefs[r].lastKind; ++kind) {
-            if (index[static_cast<size_t>(kind)] != -1) throw "a particle kind has two rows";
-            index[static_cast<size_t>(kind)] = static_cast<int8_t>(r);
-        }
+    std::size_t kinds = 0;
+    for (const ParticleKindDef& def : ParticleKindDefs)
+        kinds += static_cast<std::size_t>(def.lastKind - def.firstKind + 1);
+    return kinds;
+}
+
+// One {kind, row} pair for every kind of every row, for BuildIdTable.
+consteval std::array<IdRow<const ParticleKindDef*>, KindsWithRows()> ParticleKindsById()
+{
+    std::array<IdRow<const ParticleKindDef*>, KindsWithRows()> byKind{};
+    std::size_t n = 0;
+    for (const ParticleKindDef& def : ParticleKindDefs) {
+        for (int32_t kind = def.firstKind; kind <= def.lastKind; ++kind) byKind[n++] = {kind, &def};
     }
-    return index;
+    return byKind;
 }
 
-constexpr std::array<int8_t, PARTICLE_KIND_LIMIT> ParticleKindIndex = BuildKindIndex();
-
-const ParticleKindDef* FindKind(int32_t kind)
-{
-    if (kind < 0 || kind >= PARTICLE_KIND_LIMIT) return nullptr;
-    const int8_t position = ParticleKindIndex[static_cast<size_t>(kind)];
-    return position < 0 ? nullptr : &ParticleKindDefs[position];
-}
+// A kind in two rows fails the build.
+constexpr auto ParticleKinds = BuildIdTable<PARTICLE_KIND_LIMIT>(ParticleKindsById());
 
 constexpr double SPIN_UNIT = 0.0001;  // a double
 constexpr float SPIN_STEP_FACTOR = 0.1f;
@@ -200,7 +200,7 @@ void ResetParticles()
 
 void SpawnParticles(int32_t kind, int32_t count, float x, float y, float angle)
 {
-    const ParticleKindDef* def = FindKind(kind);
+    const ParticleKindDef* def = FindIdRoutine(ParticleKinds, kind);
     for (int32_t n = 0; n < count; ++n) {
         int32_t slot = 0;
         while (slot < PARTICLE_COUNT && Particles[slot].active != 0) ++slot;
