@@ -49,10 +49,8 @@ TEST(Random, FloatRangeFormula)
         float value;    // the same, for the reader
     };
     const Case cases[] = {
-        {-1.0f, 1.0f, 0xBF7F67FFu, -0.99768060f},
-        {0.0f, 1.0f, 0x3E7139E2u, 0.23557237f},
-        {-300.5f, 300.5f, 0x42B2142Eu, 89.039413f},
-        {10.0f, 20.0f, 0x412BE658u, 10.743736f},
+        {-1.0f, 1.0f, 0xBF7F67FFu, -0.99768060f},   {0.0f, 1.0f, 0x3E7139E2u, 0.23557237f},
+        {-300.5f, 300.5f, 0x42B2142Eu, 89.039413f}, {10.0f, 20.0f, 0x412BE658u, 10.743736f},
         {5.0f, -5.0f, 0x40130BA6u, 2.2975860f},
     };
     RandomSeed(0);
