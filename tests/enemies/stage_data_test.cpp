@@ -8,6 +8,8 @@
 #include "enemies/sprites.h"
 #include "stage/game_state.h"
 #include "support/headless_game.h"
+#include "support/sprite_tables.h"
+#include "support/stage_reset.h"
 #include "support/stg_writer.h"
 
 namespace {
@@ -132,10 +134,8 @@ TEST(StageData, MissingShortOrAbsentBlockLeavesTheTable)
 TEST(StageData, PartLookupsStayInsideTheTables)
 {
     // Tables of this test's own.
-    memset(&StageTable, 0, sizeof StageTable);
-    memset(BodyDefs, 0, sizeof BodyDefs);
-    memset(SpriteDefs, 0, sizeof SpriteDefs);
-    memset(MotionDefs, 0, sizeof MotionDefs);
+    ResetStagePools();
+    ClearSpriteTables();
     MotionDefs[4].frames = 10;
     BodyDefs[7].sprite[0] = 3;
     BodyDefs[7].sprite[1] = -1;

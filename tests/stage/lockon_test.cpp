@@ -11,6 +11,8 @@
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "stage/player.h"
+#include "support/sprite_tables.h"
+#include "support/stage_reset.h"
 
 namespace {
 
@@ -18,12 +20,8 @@ class LockOn : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(Enemies, 0, sizeof Enemies);
-        std::memset(Actors, 0, sizeof Actors);
-        std::memset(&StageTable, 0, sizeof StageTable);
-        std::memset(BodyDefs, 0, sizeof BodyDefs);
-        std::memset(MotionDefs, 0, sizeof MotionDefs);
-        ClearLockList();
+        ResetStagePools();
+        ClearSpriteTables();
         ClearInput();
         PlayerState = PlayerStateData{};
         PlayerState.x = 320;
@@ -116,9 +114,7 @@ TEST_F(LockOn, NearestAndFarthest)
 
     // Equal distances keep the entry listed first, in both picks:
     // enemies before actors, lower slots first.
-    std::memset(Enemies, 0, sizeof Enemies);
-    std::memset(Actors, 0, sizeof Actors);
-    ClearLockList();
+    ResetStagePools();
     PlaceActor(0, 320, 340);
     PlaceEnemy(7, 220, 240);
     PlaceEnemy(3, 420, 240);

@@ -10,6 +10,8 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
 #include "stage/player.h"
+#include "support/sprite_tables.h"
+#include "support/stage_reset.h"
 
 namespace {
 
@@ -24,23 +26,17 @@ class Solids : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&StageTable, 0, sizeof StageTable);
-        std::memset(Enemies, 0, sizeof Enemies);
-        std::memset(SpriteDefs, 0, sizeof SpriteDefs);
-        std::memset(BodyDefs, 0, sizeof BodyDefs);
-        std::memset(MotionDefs, 0, sizeof MotionDefs);
+        ResetStagePools();
+        ClearSpriteTables();
         PlayerState = PlayerStateData{};
         MotionDefs[1].frames = 1;
         SpriteDefs[kSolidSprite].solidHalfSize = kHalf;
         // Body 1: the solid sprite as its root; body 2: a plain root with the
         // solid sprite as a second part; body 3: no root part at all.
-        for (int32_t b = 1; b <= 3; ++b) {
-            for (int32_t& sprite : BodyDefs[b].sprite) sprite = -1;
-        }
-        BodyDefs[1].sprite[0] = kSolidSprite;
-        BodyDefs[2].sprite[0] = kPlainSprite;
-        BodyDefs[2].sprite[1] = kSolidSprite;
-        BodyDefs[3].sprite[1] = kSolidSprite;
+        SetBodyPart(1, 0, kSolidSprite, -1);
+        SetBodyPart(2, 0, kPlainSprite, -1);
+        SetBodyPart(2, 1, kSolidSprite, 0);
+        SetBodyPart(3, 1, kSolidSprite, 0);
         StageTable.records[0].motion[0] = 1;
         SetBody(1);
         PlaceSolid(0, kCx, kCy, kCx, kCy);

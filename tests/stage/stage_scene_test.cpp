@@ -23,6 +23,7 @@
 #include "stage/screen_effects.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
+#include "support/sprite_tables.h"
 #include "support/stage_start.h"
 #include "support/stg_writer.h"
 
@@ -478,12 +479,8 @@ TEST(StageScene, DrawsItsLayersInOrder)
     LoadFadeTexture();
     StartStageDirect(kit, 0, MODE_PRACTICE);
     // Two objects of a one-part body: slot 0 in front, slot 1 behind.
-    memset(BodyDefs, 0, sizeof BodyDefs);
-    memset(SpriteDefs, 0, sizeof SpriteDefs);
-    memset(MotionDefs, 0, sizeof MotionDefs);
-    for (int p = 0; p < ENEMY_PART_COUNT; ++p) BodyDefs[1].sprite[p] = -1;
-    BodyDefs[1].sprite[0] = 1;
-    BodyDefs[1].parent[0] = -1;
+    ClearSpriteTables();
+    SetBodyPart(1, 0, 1, -1);
     SpriteDefs[1].width = 20;
     SpriteDefs[1].height = 10;
     MotionDefs[1].frames = 1;
