@@ -83,6 +83,46 @@ TEST(SystemRecordFile, ShortFileFillsWhatItHoldsAndTheRestStaysZero)
     EXPECT_EQ(SystemRecord.weaponAvailable[1], 0);
 }
 
+TEST(SystemRecordFile, AFallbackWeaponNeverDoublesTheOtherButton)
+{
+    // One usable and one unusable weapon: the unusable side takes its
+    // default unless the other side already holds it, then the other
+    // default; the next save writes the pair as loaded.
+    HeadlessKit kit;
+    struct Case {
+        int32_t storedA, storedB;
+        int32_t loadedA, loadedB;
+    };
+    const Case cases[] = {
+        {6, 99, 6, 3},    // B's default 6 is on A: B takes 3
+        {99, 3, 6, 3},    // A's default 3 is on B: A takes 6
+        {16, 3, 6, 3},    // the hand gun has no routine
+        {6, 0, 6, 3},     //
+        {99, 6, 3, 6},    // the defaults as they are
+        {3, 99, 3, 6},    //
+        {13, 99, 13, 6},  // neither default taken
+        {99, 13, 3, 13},  //
+        {99, 99, 3, 6},   // both fall back
+        {3, 6, 3, 6},     // both usable: as read
+        {6, 3, 6, 3},     //
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = DefaultBytes();
+        PutI32(bytes, 0x00, c.storedA);
+        PutI32(bytes, 0x04, c.storedB);
+        kit.Folder().Write("system.dat", bytes);
+        LoadSystemRecord();
+        EXPECT_EQ(SystemRecord.weaponA, c.loadedA) << c.storedA << "/" << c.storedB;
+        EXPECT_EQ(SystemRecord.weaponB, c.loadedB) << c.storedA << "/" << c.storedB;
+        SaveSystemRecord();
+        std::vector<uint8_t> saved = kit.Folder().Read("system.dat");
+        ASSERT_EQ(saved.size(), 76u);
+        PutI32(bytes, 0x00, c.loadedA);
+        PutI32(bytes, 0x04, c.loadedB);
+        EXPECT_EQ(saved, bytes) << c.storedA << "/" << c.storedB;
+    }
+}
+
 TEST(SystemRecordFile, ValuesNoChoiceCouldMakeFallBackToTheDefaults)
 {
     HeadlessKit kit;
