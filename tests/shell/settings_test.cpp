@@ -94,17 +94,14 @@ TEST(SystemRecordFile, AFallbackWeaponNeverDoublesTheOtherButton)
         int32_t loadedA, loadedB;
     };
     const Case cases[] = {
-        {6, 99, 6, 3},    // B's default 6 is on A: B takes 3
-        {99, 3, 6, 3},    // A's default 3 is on B: A takes 6
-        {16, 3, 6, 3},    // the hand gun has no routine
-        {6, 0, 6, 3},     //
-        {99, 6, 3, 6},    // the defaults as they are
-        {3, 99, 3, 6},    //
-        {13, 99, 13, 6},  // neither default taken
-        {99, 13, 3, 13},  //
-        {99, 99, 3, 6},   // both fall back
-        {3, 6, 3, 6},     // both usable: as read
-        {6, 3, 6, 3},     //
+        {6, 99, 6, 3},                     // B's default 6 is on A: B takes 3
+        {99, 3, 6, 3},                     // A's default 3 is on B: A takes 6
+        {16, 3, 6, 3},                     // the hand gun has no routine
+        {6, 0, 6, 3},    {99, 6, 3, 6},    // the defaults as they are
+        {3, 99, 3, 6},   {13, 99, 13, 6},  // neither default taken
+        {99, 13, 3, 13}, {99, 99, 3, 6},   // both fall back
+        {3, 6, 3, 6},                      // both usable: as read
+        {6, 3, 6, 3},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = DefaultBytes();
