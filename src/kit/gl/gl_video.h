@@ -56,6 +56,7 @@ private:
     bool Inactive() const { return minimized_ || (hadFocus_ && !hasFocus_); }
     void OpenJoystick(int deviceIndex);
     void CloseJoystick();
+    void MapKeys();
     // Frames-per-second bookkeeping at a present.
     void CountPresent();
 
@@ -68,7 +69,7 @@ private:
     std::shared_ptr<GlFontLibrary> fonts_;
     std::unique_ptr<SceneBackend> scene_;  // the 3D renderer (gl_scene.h)
     SDL_Joystick* joystick_ = nullptr;
-    std::array<uint8_t, SDL_NUM_SCANCODES> virtualKeys_{};
+    std::array<uint8_t, SDL_NUM_SCANCODES> virtualKeys_{};  // by scancode, for the current layout
 
     bool closed_ = false;
     bool hasFocus_ = false;
