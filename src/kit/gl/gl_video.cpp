@@ -293,13 +293,14 @@ void GlVideo::ToggleScreenMode()
     fullScreen_ = want;
 }
 
-void GlVideo::ShowMessageBox(const std::string& text, const std::string& caption)
+void GlVideo::ShowMessageBox(const std::string& text, const std::string& caption, KitMessageBoxKind kind)
 {
     fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     const char* driver = videoStarted_ ? SDL_GetCurrentVideoDriver() : getenv("SDL_VIDEODRIVER");
     // Nobody could answer a box without a display; stderr has it.
     if (DisplayLess(driver)) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_);
+    uint32_t flags = kind == KIT_MESSAGE_BOX_ERROR ? SDL_MESSAGEBOX_ERROR : 0;  // 0: no icon
+    SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), window_);
 }
 
 void GlVideo::CountPresent()

@@ -29,7 +29,7 @@ public:
     void ReadKeys(bool down[256]) override;
     bool ReadJoystick(int index, KitJoystickState& state) override;
     void ToggleScreenMode() override;
-    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+    void ShowMessageBox(const std::string& text, const std::string& caption, KitMessageBoxKind kind) override;
     int GetFps() override;
     std::unique_ptr<BackendTexture> CreateTexture(int width, int height) override;
     std::unique_ptr<BackendFont> CreateFont(const std::string& face, int height, bool italic, bool bold) override;
