@@ -147,24 +147,28 @@ TEST(StageData, PartLookupsStayInsideTheTables)
     EnemySlot slot{};
     slot.type = 12;
     slot.step = 2;
+    // The motion decides only whether the body can be posed and drawn.
     struct Case {
         int32_t body;
         int32_t motion;
         bool hasBody;
+        bool posed;
         int32_t solid;
     } cases[] = {
-        {7, 4, true, SOLID_TOP_BOTTOM},
-        {8, 4, true, SOLID_NONE},    // root without a sprite
-        {-1, 4, false, SOLID_NONE},  // body outside the table
-        {BODY_DEF_COUNT, 4, false, SOLID_NONE},
-        {7, MOTION_DEF_COUNT, false, SOLID_NONE},  // motion outside the table
-        {7, -5, false, SOLID_NONE},
-        {7, 5, false, SOLID_NONE},  // motion of 0 frames
+        {7, 4, true, true, SOLID_TOP_BOTTOM},
+        {8, 4, true, true, SOLID_NONE},     // root without a sprite
+        {-1, 4, false, false, SOLID_NONE},  // body outside the table
+        {BODY_DEF_COUNT, 4, false, false, SOLID_NONE},
+        {7, MOTION_DEF_COUNT, true, false, SOLID_TOP_BOTTOM},  // motion outside the table
+        {7, -5, true, false, SOLID_TOP_BOTTOM},
+        {7, 5, true, false, SOLID_TOP_BOTTOM},  // motion of 0 frames
+        {-1, 5, false, false, SOLID_NONE},
     };
     for (const Case& c : cases) {
         record.body[2] = c.body;
         record.motion[2] = c.motion;
         EXPECT_EQ(GetEnemyBody(slot) != nullptr, c.hasBody) << c.body << " " << c.motion;
+        EXPECT_EQ(GetEnemyPosedBody(slot) != nullptr, c.posed) << c.body << " " << c.motion;
         EXPECT_EQ(GetEnemySolidType(slot), c.solid) << c.body << " " << c.motion;
     }
     record.body[2] = 7;
