@@ -123,6 +123,33 @@ TEST_F(LockOn, NearestAndFarthest)
     EXPECT_EQ(FindFarthestLockTarget(), 3);
 }
 
+TEST_F(LockOn, TheBestDistanceIsKeptAsAFloat)
+{
+    // From (100, 240) the two targets lie 250000.0064 and 250000.0025
+    // (squared) away, worked in double; kept as an f32 the best so far is
+    // 250000, which the second target neither undercuts nor, for the
+    // farthest pick, fails to exceed. In double the picks would swap.
+    PlayerState.x = 100;
+    PlayerState.y = 240;
+    struct Case {
+        float firstY, secondY;  // slots 0 and 1 at x 600
+        int32_t nearest, farthest;
+    };
+    const Case cases[] = {
+        {240.08f, 240.05f, 0, 1},  // double: 1 and 0
+        {240.05f, 240.08f, 0, 1},  // the same either way
+    };
+    for (const Case& c : cases) {
+        ResetStagePools();
+        PlaceEnemy(0, 600, c.firstY);
+        PlaceEnemy(1, 600, c.secondY);
+        RebuildLockList();
+        ASSERT_EQ(LockList, (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(FindNearestLockTarget(), c.nearest) << c.firstY;
+        EXPECT_EQ(FindFarthestLockTarget(), c.farthest) << c.firstY;
+    }
+}
+
 TEST_F(LockOn, Picks)
 {
     PlaceEnemy(0, 330, 240);  // near
