@@ -601,8 +601,7 @@ TEST(StageScene, RecordsOneWordPerLiveProcessedFrame)
     // Slow motion from frame 200 as a pattern sets it.
     StageRunTrace trace = RunStage(game, 300, MODE_ARCADE, 0, [](int frame, HeadlessFrameInput&) {
         if (frame == 200) {
-            SlowMotion = 1;
-            SlowMotionCounter = 0;
+            SetSlowMotion(1);
         }
     });
     ASSERT_EQ(StageInputLog.size(), static_cast<size_t>(StageFrame));
@@ -625,8 +624,7 @@ TEST(StageScene, PlaybackTakesOneWordPerFrameAndDropsNone)
     std::vector<int32_t> up;
     RunStage(game, 200, MODE_REPLAY, 1, [&](int frame, HeadlessFrameInput&) {
         if (frame == 100) {
-            SlowMotion = 1;
-            SlowMotionCounter = 0;
+            SetSlowMotion(1);
         }
         if (frame > 0) up.push_back(InputTable[INPUT_UP]);
     });
