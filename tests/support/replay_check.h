@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "kit/headless/headless.h"
+#include "stage/game_state.h"
+#include "stage/player.h"
 #include "support/headless_game.h"
 #include "support/state_hash.h"
 #include "support/temp_folder.h"
