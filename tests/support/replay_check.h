@@ -25,11 +25,11 @@
 using StageTrace = std::map<int32_t, std::vector<StateHashPart>>;
 
 struct ReplayRun {
-    int32_t stage = 0;       // StageIndex
-    int32_t mode = 1;        // the live mode (MODE_PRACTICE)
-    int32_t difficulty = 1;  // DIFFICULTY_NORMAL
-    int32_t weaponA = 3;     // action states (WEAPON_BEAM_RIFLE)
-    int32_t weaponB = 6;     // WEAPON_BAZOOKA
+    int32_t stage = 0;                       // StageIndex
+    int32_t mode = MODE_PRACTICE;            // the live mode
+    int32_t difficulty = DIFFICULTY_NORMAL;  // saved in the file; playback takes it from there
+    int32_t weaponA = WEAPON_BEAM_RIFLE;     // action states
+    int32_t weaponB = WEAPON_BAZOOKA;
     int32_t option = 0;
     int32_t frames = 600;        // stage frames played live, then saved and played back
     int32_t liveFrameLimit = 0;  // kit frames the live run may take; 0 = 3 * frames + 300
