@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "shell/scene.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
+#include "stage/particles.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 #include "stage/stage_scene.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
@@ -206,9 +209,14 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     HeadlessKit kit;
     StartStageDirect(kit, 0, MODE_PRACTICE);
     SpawnPopup(POPUP_HIT, 0, 10, 10);
+    ASSERT_EQ(SpawnShot(51, 100, 100, 0, 0, 0, -1), 0);
+    SpawnParticles(41, 3, 300, 200, 0);
     Score = 50;
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
+    const ShotSlot shot = Shots[0];
+    const ParticleSlot particle = Particles[2];
+    const uint32_t random = RandomState();
     float fade = FadeState.alpha;
     int32_t words = StageFrame;
     int32_t popupAge = Popups[0].age;
@@ -221,6 +229,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     EXPECT_EQ(StageClock, clock);
     EXPECT_EQ(DisplayedScore, shown);
     EXPECT_EQ(StageUpdateRan, 0);
+    EXPECT_EQ(std::memcmp(&Shots[0], &shot, sizeof shot), 0);
+    EXPECT_EQ(std::memcmp(&Particles[2], &particle, sizeof particle), 0);
+    EXPECT_EQ(RandomState(), random);
     EXPECT_EQ(InputTable[INPUT_Z], KEY_HELD);  // polled in full while paused
     EXPECT_EQ(PauseState.PauseOpen, 1);        // Z before the menu is drawn in does nothing
 }
