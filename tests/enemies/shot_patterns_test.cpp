@@ -74,16 +74,6 @@ std::vector<Spawn> operator+(std::vector<Spawn> a, const std::vector<Spawn>& b)
     return a;
 }
 
-// Generator results between two states (at most `limit`), or -1.
-int StepsBetween(uint32_t from, uint32_t to, int limit = 100000)
-{
-    for (int n = 0; n <= limit; ++n) {
-        if (from == to) return n;
-        from = from * 214013u + 2531011u;
-    }
-    return -1;
-}
-
 // The generator as the pattern will find it: seeded, then `skip` results
 // already drawn by what comes first.
 void Replay(int skip = 0)
@@ -118,11 +108,11 @@ public:
     // Empty pools, the emitter in place, the heroine in place.
     void Reset(int32_t difficulty, int32_t frame)
     {
-        std::memset(Shots, 0, sizeof Shots);
+        ResetShots();
+        ResetParticles();
         std::memset(HeavyShots, 0, sizeof HeavyShots);
         std::memset(Beams, 0, sizeof Beams);
-        std::memset(Particles, 0, sizeof Particles);
-        std::memset(Enemies, 0, sizeof Enemies);
+        ResetEnemies();
         PlayerState = PlayerStateData{};
         PlayerState.x = kHeroX;
         PlayerState.y = kHeroY;
@@ -147,8 +137,9 @@ public:
         SCOPED_TRACE(what);
         Reset(difficulty, frame);
         RandomSeed(kSeed);
+        uint64_t before = RandomResultCount();
         RunPartPattern(kSlot, kPart, id);
-        EXPECT_EQ(StepsBetween(kSeed, RandomState()), expect.steps);
+        EXPECT_EQ(RandomResultCount() - before, static_cast<uint64_t>(expect.steps));
         EXPECT_EQ(PlayedSounds(), expect.sounds);
         ExpectSpawns("shot", Shots, expect.shots);
         ExpectSpawns("heavy shot", HeavyShots, expect.heavy);
@@ -182,8 +173,9 @@ public:
         std::vector<uint8_t> heavy = Bytes(HeavyShots);
         std::vector<uint8_t> beamBytes = Bytes(Beams);
         RandomSeed(kSeed);
+        before = RandomResultCount();
         RunPartPattern(kSlot, kPart, id);
-        EXPECT_EQ(StepsBetween(kSeed, RandomState()), expect.steps) << "full pools";
+        EXPECT_EQ(RandomResultCount() - before, static_cast<uint64_t>(expect.steps)) << "full pools";
         EXPECT_EQ(PlayedSounds(), expect.sounds) << "full pools";
         EXPECT_TRUE(Bytes(Shots) == shots) << "a full shot pool was written";
         EXPECT_TRUE(Bytes(HeavyShots) == heavy) << "a full heavy-shot pool was written";
