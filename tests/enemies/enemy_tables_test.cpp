@@ -283,6 +283,47 @@ TEST_F(RealTables, BodyZeroIsNeverLockedOn)
     EXPECT_TRUE(IsInLockList(1)) << "a body with a sprite is taken";
 }
 
+// Bodies and motions the tables do not list give objects that show
+// nothing: an unlisted body has no parts at all, an unlisted motion has no
+// frames to pose or draw by (the body still decides solidity).
+TEST_F(RealTables, UnlistedBodiesAndMotionsShowNothing)
+{
+    struct Case {
+        int32_t body;
+        int32_t motion;
+        bool drawn;
+        int32_t solidType;
+    } cases[] = {
+        {2, 6, true, SOLID_NONE},    {9, 6, false, SOLID_NONE}, {20, 0, false, SOLID_NONE}, {94, 6, false, SOLID_NONE},
+        {499, 6, false, SOLID_NONE}, {2, 7, false, SOLID_NONE}, {2, 13, false, SOLID_NONE}, {2, 98, false, SOLID_NONE},
+        {2, 100, false, SOLID_NONE}, {40, 9, false, SOLID_BOX}, {40, 6, true, SOLID_BOX},
+    };
+    // The sheet lives as long as this test's kit; the global forgets it
+    // whatever the outcome.
+    struct Sheet {
+        Sheet() { GameState.GameStateTextures.enemySheet = CreateTexture("gf\\enemy.dat", "enemy", 1, nullptr); }
+        ~Sheet()
+        {
+            Release(GameState.GameStateTextures.enemySheet);
+            GameState.GameStateTextures.enemySheet = KitTexture{};
+        }
+    } sheet;
+    for (const Case& c : cases) {
+        SetUp();
+        stg = StgWriter(1);
+        Place(0, c.body, c.motion, 300, 200);
+        Set(1, "valid", 0);
+        Load();
+        UpdateSpawnTimeline();
+        UpdateEnemies();
+        SCOPED_TRACE("body " + std::to_string(c.body) + " motion " + std::to_string(c.motion));
+        size_t before = kit.Draws().size();
+        DrawEnemy(Enemies[0]);
+        EXPECT_EQ(kit.Draws().size() > before, c.drawn);
+        EXPECT_EQ(GetEnemySolidType(Enemies[0]), c.solidType);
+    }
+}
+
 TEST_F(RealTables, TerrainBodiesPushTheHeroine)
 {
     struct Case {

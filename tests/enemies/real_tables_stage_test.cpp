@@ -43,7 +43,9 @@ StgWriter StageData()
     object(FOUNTAIN, 0, 0, 99, 320, 100, 20000, 240);
     stg.Set(0, FOUNTAIN, "pattern[0][0]", 56);
     object(TARGET, 0, 26, 6, 600, 240, 400, 2000);
-    stg.Set(0, TARGET, "pattern[0][0]", 30).Set(0, TARGET, "startSpeed[0]", 0.2).Set(0, TARGET, "startHeading[0]", 3.1415927);
+    stg.Set(0, TARGET, "pattern[0][0]", 30)
+        .Set(0, TARGET, "startSpeed[0]", 0.2)
+        .Set(0, TARGET, "startHeading[0]", 3.1415927);
     object(FORTRESS, 0, 90, 10, 520, 100, 20000, 2000);
     stg.Set(0, FORTRESS, "pattern[0][0]", 50).Set(0, FORTRESS, "pattern[0][1]", 34);
     object(BLOCK, 0, 40, 6, 160, 330, 20000, 2000);
@@ -55,9 +57,9 @@ StgWriter StageData()
 
 // What the live run saw of the stage, frame by frame.
 struct Seen {
-    int enemyShots = 0;      // energy shots of enemy owners, summed over frames
-    int enemyHeavy = 0;      // heavy shots of enemy owners
-    int spinningBeams = 0;   // beams of kinds 152 and 153
+    int enemyShots = 0;       // energy shots of enemy owners, summed over frames
+    int enemyHeavy = 0;       // heavy shots of enemy owners
+    int spinningBeams = 0;    // beams of kinds 152 and 153
     bool targetDied = false;  // the target's slot freed while its step runs
     bool pushed = false;      // the heroine resting on the block's top edge
 };
@@ -81,7 +83,8 @@ TEST(RealTablesStage, ObjectsShowHitPushDieAndFireOnEveryDifficulty)
             if (CurrentScene != SCENE_STAGE) return;
             for (const ShotSlot& shot : Shots) seen.enemyShots += shot.active == 1 && shot.owner >= 0;
             for (const HeavyShotSlot& shot : HeavyShots) seen.enemyHeavy += shot.active == 1 && shot.owner >= 0;
-            for (const BeamSlot& beam : Beams) seen.spinningBeams += beam.active == 1 && beam.kind >= 152 && beam.kind <= 153;
+            for (const BeamSlot& beam : Beams)
+                seen.spinningBeams += beam.active == 1 && beam.kind >= 152 && beam.kind <= 153;
             for (const EnemySlot& e : Enemies) {
                 if (e.type == TARGET && e.state == ENEMY_STATE_FREE && e.hp <= 0) seen.targetDied = true;
                 if (e.type == BLOCK && e.state == ENEMY_STATE_ACTIVE && PlayerState.y < e.y - 30 &&
