@@ -2,6 +2,14 @@
 // (state = state * 214013 + 2531011, result = (state >> 16) & 0x7FFF).
 // Replays depend on every draw happening in the same order: one draw per
 // statement, never two in the arguments of one call.
+//
+// They depend as much on every float result being the same in every build.
+// Where a routine rounds an intermediate to an f32 (a field, an array
+// element) and reads it back in the same chain of sums, keep that store
+// explicit, one statement each: the rounding is part of the result. The
+// build keeps such stores (no fused multiply-adds, no basic-block
+// vectorising under GCC), and CI compares per-frame state hashes across
+// compilers and optimisation levels (scripts/determinism.sh).
 #pragma once
 
 #include <cstdint>
