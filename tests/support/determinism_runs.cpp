@@ -86,16 +86,18 @@ void SetScriptedRunTables()
     SpriteDefs[SPRITE_ARM] = SpriteDef{24, 0, 20, 8, 1, 1, {-8.3f, 0.7f}, {11.9f, -6.1f}, {8, 3, 0}, 0, SOLID_NONE, 0};
     SpriteDefs[SPRITE_FOREARM] =
         SpriteDef{32, 0, 18, 6, 1, 1, {-7.1f, -0.45f}, {9.7f, 1.3f}, {7, 2, 0}, 0, SOLID_NONE, 0};
-    SpriteDefs[SPRITE_GUN] = SpriteDef{40, 0, 12, 12, 4, 3, {-2.9f, 0.35f}, {8.6f, -0.8f}, {0, 0, 5.5f}, 0, SOLID_NONE, 1};
+    SpriteDefs[SPRITE_GUN] =
+        SpriteDef{40, 0, 12, 12, 4, 3, {-2.9f, 0.35f}, {8.6f, -0.8f}, {0, 0, 5.5f}, 0, SOLID_NONE, 1};
     SpriteDefs[SPRITE_TURRET] =
         SpriteDef{52, 0, 24, 10, 1, 1, {-6.6f, 0.2f}, {5.3f, -7.7f}, {6, 4, 0}, 0, SOLID_NONE, 0};
     for (int32_t type = 1; type <= SOLID_TYPE_COUNT; ++type) {
         const float half = static_cast<float>(20 + 3 * type);
-        SpriteDefs[SPRITE_SOLID + type - 1] = SpriteDef{64, 0, 64, 64, 1, 1, {0, 0}, {0, 0}, {half, half, 0}, half, type, 0};
+        SpriteDefs[SPRITE_SOLID + type - 1] =
+            SpriteDef{64, 0, 64, 64, 1, 1, {0, 0}, {0, 0}, {half, half, 0}, half, type, 0};
     }
 
     BodyDef& walker = BodyDefs[BODY_WALKER];
-    const int32_t walkerSprites[] = {SPRITE_HULL, SPRITE_ARM, SPRITE_FOREARM, SPRITE_GUN,
+    const int32_t walkerSprites[] = {SPRITE_HULL, SPRITE_ARM,     SPRITE_FOREARM, SPRITE_GUN,
                                      SPRITE_ARM,  SPRITE_FOREARM, SPRITE_GUN};
     const int32_t walkerParents[] = {-1, 0, 1, 2, 0, 4, 5};
     for (int p = 0; p < 7; ++p) {
@@ -374,8 +376,9 @@ struct Coverage {
     int32_t lastLock = -1;
     int lockOffFrames = 0;
     int pausedFrames = 0;
-    int partsPosed = 0;                       // most parts posed in one frame
-    int solidFrames[SOLID_TYPE_COUNT + 1] = {};  // frames the heroine was at a solid of each type
+    int partsPosed = 0;  // most parts on the field in one frame
+    // Frames the heroine was at (within 4 pixels of) a solid, by solid type.
+    int solidFrames[SOLID_TYPE_COUNT + 1] = {};
 };
 
 void Observe(Coverage& c)
@@ -407,10 +410,11 @@ std::string Hex(uint64_t value, int digits)
 
 // The run's trace lines after `frame` game frames: the state hash by part,
 // then the generator.
-void AddFrameLines(std::vector<std::string>& lines, const std::string& run, int frame)
+void AddFrameLines(std::vector<std::string>& lines, const std::string& run, int frame,
+                   const std::vector<StateHashPart>& parts)
 {
     const std::string head = "frame\t" + run + "\t" + std::to_string(frame) + "\t" + std::to_string(StageFrame) + "\t";
-    for (const StateHashPart& part : HashStageStateParts()) lines.push_back(head + part.name + "\t" + Hex(part.hash, 16));
+    for (const StateHashPart& part : parts) lines.push_back(head + part.name + "\t" + Hex(part.hash, 16));
     lines.push_back(head + "generator\t" + Hex(RandomState(), 8));
 }
 
@@ -467,8 +471,8 @@ bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, s
     const int32_t weaponA = GetWeaponState(run.weaponA);
     const int32_t weaponB = GetWeaponState(run.weaponB);
     lines.push_back("run\t" + name + "\tstage " + std::to_string(run.stage) + " mode " + std::to_string(run.mode) +
-                    " difficulty " + std::to_string(run.difficulty) + " weapons " + std::to_string(run.weaponA) +
-                    " " + std::to_string(run.weaponB) + " option " + std::to_string(run.option));
+                    " difficulty " + std::to_string(run.difficulty) + " weapons " + std::to_string(run.weaponA) + " " +
+                    std::to_string(run.weaponB) + " option " + std::to_string(run.option));
 
     // Live play, saved as the result scene would save it.
     StageTrace live;
@@ -500,8 +504,8 @@ bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, s
             }
             if (saved) return;
             // The state the first `frame` game frames left.
-            AddFrameLines(lines, name, frame);
             live[StageFrame] = HashStageStateParts();
+            AddFrameLines(lines, name, frame, live[StageFrame]);
             Observe(coverage);
             if (StageFrame >= run.stageFrames || CurrentScene != SCENE_STAGE) {
                 saved = true;
@@ -573,7 +577,8 @@ bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, s
     constexpr size_t kBytesPerLine = 32;
     for (size_t offset = 0; offset < replayFile.size(); offset += kBytesPerLine) {
         std::string bytes;
-        for (size_t i = offset; i < replayFile.size() && i < offset + kBytesPerLine; ++i) bytes += Hex(replayFile[i], 2);
+        for (size_t i = offset; i < replayFile.size() && i < offset + kBytesPerLine; ++i)
+            bytes += Hex(replayFile[i], 2);
         lines.push_back("replay\t" + name + "\t" + std::to_string(offset) + "\t" + bytes);
     }
     return CheckCoverage(run, coverage, error);
@@ -610,8 +615,8 @@ std::string FirstTraceDifference(const std::vector<std::string>& a, const std::v
     // The same kind of line of the same run, at the same place in it.
     const bool samePlace = x.size() == y.size() && x.size() >= 3 && x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
     if (samePlace && x[0] == "frame" && x.size() == 6 && x[3] == y[3] && x[4] == y[4]) {
-        return where + "run " + x[1] + ", after game frame " + x[2] + " (stage frame " + x[3] + "), part " + x[4] + ": " +
-               x[5] + " against " + y[5];
+        return where + "run " + x[1] + ", after game frame " + x[2] + " (stage frame " + x[3] + "), part " + x[4] +
+               ": " + x[5] + " against " + y[5];
     }
     if (samePlace && x[0] == "frame" && x.size() == 6 && x[3] != y[3]) {
         return where + "run " + x[1] + ", after game frame " + x[2] + ": stage frame " + x[3] + " against " + y[3];

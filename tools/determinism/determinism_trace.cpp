@@ -90,7 +90,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && std::strcmp(argv[1], "--compare") == 0) return Compare(argc - 2, argv + 2);
     if (argc == 2 && argv[1][0] != '-') return Trace(argv[1]);
-    std::fprintf(stderr, "usage: determinism_trace <trace file>\n"
-                         "       determinism_trace --compare <reference trace> <trace>...\n");
+    std::fprintf(stderr,
+                 "usage: determinism_trace <trace file>\n"
+                 "       determinism_trace --compare <reference trace> <trace>...\n");
     return 2;
 }
