@@ -229,7 +229,7 @@ void WriteStageBlock(StgWriter& stg, int32_t stage, uint32_t seed)
         set("x", startX[side]);
         set("y", startY[side]);
         for (int32_t s = 0; s < 3; ++s) {
-            char step[8];
+            char step[16];
             std::snprintf(step, sizeof step, "[%d]", s);
             auto field = [&step](const char* name) { return std::string(name) + step; };
             const int32_t mode = n.Next(7);
