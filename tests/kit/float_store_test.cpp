@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -20,23 +22,36 @@ __attribute__((noinline)) void AddTwoSteps(float xy[2], double a0, double a1, do
     xy[1] = static_cast<float>(xy[1] + b1);
 }
 
+// The same for many pairs, in a loop the loop vectoriser takes.
+__attribute__((noinline)) void AddTwoStepsToEach(float* xy, const double* a, const double* b, int pairs)
+{
+    for (int i = 0; i < pairs; ++i) {
+        xy[2 * i] = static_cast<float>(xy[2 * i] + a[2 * i]);
+        xy[2 * i + 1] = static_cast<float>(xy[2 * i + 1] + a[2 * i + 1]);
+        xy[2 * i] = static_cast<float>(xy[2 * i] + b[2 * i]);
+        xy[2 * i + 1] = static_cast<float>(xy[2 * i + 1] + b[2 * i + 1]);
+    }
+}
+
+// In every case the two additions rounded one at a time give another float
+// than their unrounded sum would.
+struct Case {
+    float x, y;
+    double a0, a1, b0, b1;
+    float x2, y2;
+};
+const Case kCases[] = {
+    // Each addition is below half an ulp and rounds back to the start.
+    {0.1f, 0.2f, 3e-9, 6e-9, 3e-9, 6e-9, 0x1.99999ap-4f, 0x1.99999ap-3f},
+    {-0.1f, -0.2f, -3e-9, -6e-9, -3e-9, -6e-9, -0x1.99999ap-4f, -0x1.99999ap-3f},
+    // The first rounds up a whole ulp, the second takes a third of one back
+    // and rounds up again.
+    {1.0f, 2.0f, 7e-8, 1.4e-7, -4e-8, -8e-8, 0x1.000002p+0f, 0x1.000002p+1f},
+};
+
 TEST(FloatStores, EachStoreRoundsToFloat)
 {
-    // In every case the two additions rounded one at a time give another
-    // float than their unrounded sum would.
-    struct Case {
-        float x, y;
-        double a0, a1, b0, b1;
-        float x2, y2;
-    } cases[] = {
-        // Each addition is below half an ulp and rounds back to the start.
-        {0.1f, 0.2f, 3e-9, 6e-9, 3e-9, 6e-9, 0x1.99999ap-4f, 0x1.99999ap-3f},
-        {-0.1f, -0.2f, -3e-9, -6e-9, -3e-9, -6e-9, -0x1.99999ap-4f, -0x1.99999ap-3f},
-        // The first rounds up a whole ulp, the second takes a third of one
-        // back and rounds up again.
-        {1.0f, 2.0f, 7e-8, 1.4e-7, -4e-8, -8e-8, 0x1.000002p+0f, 0x1.000002p+1f},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : kCases) {
         // Read through volatiles: the compiler must not fold the sums.
         volatile double a0 = c.a0;
         volatile double a1 = c.a1;
@@ -48,6 +63,27 @@ TEST(FloatStores, EachStoreRoundsToFloat)
         std::snprintf(text, sizeof text, "%a %a", static_cast<double>(xy[0]), static_cast<double>(xy[1]));
         EXPECT_EQ(xy[0], c.x2) << "from " << c.x << ": " << text;
         EXPECT_EQ(xy[1], c.y2) << "from " << c.y << ": " << text;
+    }
+}
+
+TEST(FloatStores, EachStoreRoundsToFloatInAVectorisedLoop)
+{
+    constexpr int kPairs = 48;
+    std::vector<float> xy;
+    std::vector<double> a;
+    std::vector<double> b;
+    for (int i = 0; i < kPairs; ++i) {
+        const Case& c = kCases[i % std::size(kCases)];
+        xy.insert(xy.end(), {c.x, c.y});
+        a.insert(a.end(), {c.a0, c.a1});
+        b.insert(b.end(), {c.b0, c.b1});
+    }
+    volatile int pairs = kPairs;  // a count the compiler cannot unroll by
+    AddTwoStepsToEach(xy.data(), a.data(), b.data(), pairs);
+    for (int i = 0; i < kPairs; ++i) {
+        const Case& c = kCases[i % std::size(kCases)];
+        EXPECT_EQ(xy[2 * i], c.x2) << "pair " << i;
+        EXPECT_EQ(xy[2 * i + 1], c.y2) << "pair " << i;
     }
 }
 
