@@ -45,8 +45,9 @@ TEST(DeterminismTrace, NamesTheFirstDifference)
         {"replay bytes", 9, "replay\tstage1\t32\t0103", kTrace.size(),
          "line 10: run stage1, replay file bytes from offset 32: 0102 against 0103"},
         {"a part missing", 2, "frame\tstage1\t1\t1\tgenerator\t00000001", kTrace.size(),
-         "line 3: \"frame\tstage1\t1\t1\tenemies\t00000000000000bb\" against "
-         "\"frame\tstage1\t1\t1\tgenerator\t00000001\""},
+         "line 3: run stage1, after game frame 1 (stage frame 1): the parts differ, enemies against generator"},
+        {"another kind of line", 6, "frame\tstage1\t3\t3\tplayer\t00000000000000ee", kTrace.size(),
+         "line 7: \"input\tstage1\t0\t00000010\" against \"frame\tstage1\t3\t3\tplayer\t00000000000000ee\""},
         {"cut short", kTrace.size(), nullptr, 6,
          "the second trace ends at line 7, where the other goes on with \"input\tstage1\t0\t00000010\""},
     };

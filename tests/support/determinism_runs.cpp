@@ -16,9 +16,11 @@
 #include "shell/scene.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 #include "support/headless_game.h"
 #include "support/stage_start.h"
 #include "support/state_hash.h"
@@ -27,12 +29,73 @@
 const std::vector<ScriptedRun>& ScriptedRuns()
 {
     static const std::vector<ScriptedRun> runs = {
-        // name, stage, mode, difficulty, weapons A and B, option, stage frames, input seed, pauses
-        {"stage1-practice", 0, MODE_PRACTICE, DIFFICULTY_NORMAL, 1, 4, 2, 3000, 20240601, {{700, 780}, {1900, 2000}}},
-        {"stage2-arcade", 1, MODE_ARCADE, DIFFICULTY_HARD, 5, 9, 1, 3000, 77001, {{1200, 1290}}},
-        {"stage1-easy", 0, MODE_ARCADE, DIFFICULTY_EASY, 11, 3, 0, 1500, 4242, {}},
+        // name, stage, mode, difficulty, weapons A and B, option, stage frames, input seed, pauses, spawns
+        {"stage1-practice",
+         0,
+         MODE_PRACTICE,
+         DIFFICULTY_NORMAL,
+         1,
+         4,
+         2,
+         3000,
+         20240601,
+         {{700, 780}, {1900, 2000}},
+         SpawnShotSchedule},
+        {"stage2-arcade", 1, MODE_ARCADE, DIFFICULTY_HARD, 5, 9, 1, 3000, 77001, {{1200, 1290}}, SpawnShotSchedule},
+        {"stage1-easy", 0, MODE_ARCADE, DIFFICULTY_EASY, 11, 3, 0, 1500, 4242, {}, SpawnShotSchedule},
     };
     return runs;
+}
+
+namespace {
+
+// A shot of the schedule, fired on the stage frames with
+// stageFrame % period == phase.
+struct ScheduledShot {
+    int32_t period;
+    int32_t phase;
+    int32_t type;
+    bool atHeroine;  // x and y are taken from the heroine's position
+    float x;
+    float y;
+    float angle;
+    int32_t owner;
+    int32_t startAge;
+};
+
+constexpr ScheduledShot ShotSchedule[] = {
+    {240, 10, 440, false, 320, 200, 0, 0, 0},            // ring emitter
+    {90, 20, 200, false, 320, 240, 0.5f, 0, 0},          // rebounds from the edges
+    {90, 20, 200, false, 320, 240, 2.4f, 0, 0},          //
+    {90, 21, 200, false, 330, 250, -2.3f, 0, 0},         //
+    {60, 30, 70, false, 600, 120, 3.0f, 0, 0},           //
+    {100, 40, 151, false, 200, 300, 0, 0, 0},            // random spin
+    {100, 41, 354, false, 450, 120, 0, 0, 0},            // random spin, ageing twice as fast
+    {100, 42, 400, false, 620, 240, 3.1f, 0, -5},        // stops, turns at random
+    {100, 43, 413, false, 0, 300, 0, 0, 0},              // streak of random explosions
+    {120, 60, 411, false, 600, 60, 2.6f, 0, 0},          // stops and turns
+    {120, 61, 412, false, 600, 420, 3.6f, 0, 0},         //
+    {200, 50, 420, false, 640, 120, 2.8f, 0, 0},         // mine layer
+    {200, 51, 434, false, 640, 360, 3.3f, 0, 0},         //
+    {200, 52, 431, false, 300, 80, 0, 0, 0},             //
+    {15, 0, 55, false, 640, 200, 3.14f, 0, 0},           //
+    {15, 1, 121, false, 500, 400, 3.5f, 0, 0},           //
+    {15, 2, 150, false, 620, 240, 3.0f, 0, -3},          // trail of effects
+    {15, 3, SHOT_SPREAD, true, 0, 0, 0, -1, 0},          // the heroine's
+    {45, 5, SHOT_BEAM_RIFLE_BAR, true, 0, 0, 0, -1, 0},  //
+    {75, 33, SHOT_FLAME, true, 0, 0, 0.3f, -1, 0},       //
+};
+
+}  // namespace
+
+void SpawnShotSchedule(int32_t stageFrame)
+{
+    for (const ScheduledShot& s : ShotSchedule) {
+        if (stageFrame % s.period != s.phase) continue;
+        const float x = s.atHeroine ? PlayerState.x : s.x;
+        const float y = s.atHeroine ? PlayerState.y : s.y;
+        SpawnShot(s.type, x, y, s.angle, s.owner, s.startAge, -1);
+    }
 }
 
 // --- Fixture tables ---------------------------------------------------------
@@ -378,6 +441,8 @@ struct Coverage {
     int lockOffFrames = 0;
     int pausedFrames = 0;
     int partsPosed = 0;  // most parts on the field in one frame
+    int shots = 0;       // most energy shots in one frame
+    int particles = 0;   // most particles in one frame
     // Frames the heroine was at (within 4 pixels of) a solid, by solid type.
     int solidFrames[SOLID_TYPE_COUNT + 1] = {};
 };
@@ -400,6 +465,12 @@ void Observe(Coverage& c)
         if (std::abs(p.x - e.x) <= reach && std::abs(p.y - e.y) <= reach) c.solidFrames[type] += 1;
     }
     c.partsPosed = std::max(c.partsPosed, parts);
+    int shots = 0;
+    for (const ShotSlot& shot : Shots) shots += shot.active == 1;
+    c.shots = std::max(c.shots, shots);
+    int particles = 0;
+    for (const ParticleSlot& particle : Particles) particles += particle.active == 1;
+    c.particles = std::max(c.particles, particles);
 }
 
 std::string Hex(uint64_t value, int digits)
@@ -458,6 +529,9 @@ bool CheckCoverage(const ScriptedRun& run, const Coverage& c, std::string& error
     for (int32_t type = 1; type <= SOLID_TYPE_COUNT; ++type) {
         if (c.solidFrames[type] == 0) missing << " solid type " << type << ";";
     }
+    if (run.spawns == SpawnShotSchedule && (c.shots < 20 || c.particles == 0)) {
+        missing << " energy shots and particles (" << c.shots << ", " << c.particles << ");";
+    }
     if (missing.str().empty()) return true;
     error = std::string(run.name) + ": the run no longer covers" + missing.str();
     return false;
@@ -487,6 +561,7 @@ bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, s
         game.WriteFile("stg.dat", stageData);
         const std::vector<SeekSolid> seeks = ScriptInput(game, run.inputSeed, FrameLimit(run));
         bool saved = false;
+        int32_t spawnedFrame = -1;
         game.OnFrame([&](int frame, HeadlessFrameInput& input) {
             if (frame == 0) {
                 ClearReplayBuffer();
@@ -504,6 +579,9 @@ bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, s
                 }
             }
             if (saved) return;
+            // Once per stage frame: frames under the pause menu repeat one.
+            if (run.spawns != nullptr && StageFrame != spawnedFrame) run.spawns(StageFrame);
+            spawnedFrame = StageFrame;
             // The state the first `frame` game frames left.
             live[StageFrame] = HashStageStateParts();
             AddFrameLines(lines, name, frame, live[StageFrame]);
@@ -537,6 +615,7 @@ bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, s
         game.WriteFile("stg.dat", stageData);
         game.WriteFile(kReplayPath, replayFile);
         bool done = false;
+        int32_t spawnedFrame = -1;
         game.OnFrame([&](int frame, HeadlessFrameInput&) {
             if (frame == 0) {
                 loaded = LoadReplay(kReplayPath) && ReplayBuffer.played[run.stage] == 1;
@@ -548,6 +627,8 @@ bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, s
                 return;
             }
             if (done) return;
+            if (run.spawns != nullptr && StageFrame != spawnedFrame) run.spawns(StageFrame);
+            spawnedFrame = StageFrame;
             playback[StageFrame] = HashStageStateParts();
             if (StageFrame >= static_cast<int32_t>(words.size()) || CurrentScene != SCENE_STAGE) {
                 done = true;
@@ -569,7 +650,8 @@ bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, s
 
     std::ostringstream summary;
     summary << "coverage\t" << name << "\tlock picks " << coverage.lockPicks << ", paused frames "
-            << coverage.pausedFrames << ", parts posed " << coverage.partsPosed << ", frames at solids";
+            << coverage.pausedFrames << ", parts posed " << coverage.partsPosed << ", shots " << coverage.shots
+            << ", particles " << coverage.particles << ", frames at solids";
     for (int32_t type = 1; type <= SOLID_TYPE_COUNT; ++type) summary << " " << coverage.solidFrames[type];
     lines.push_back(summary.str());
     for (size_t i = 0; i < words.size(); ++i) {
@@ -621,6 +703,10 @@ std::string FirstTraceDifference(const std::vector<std::string>& a, const std::v
     }
     if (samePlace && x[0] == "frame" && x.size() == 6 && x[3] != y[3]) {
         return where + "run " + x[1] + ", after game frame " + x[2] + ": stage frame " + x[3] + " against " + y[3];
+    }
+    if (samePlace && x[0] == "frame" && x.size() == 6) {
+        return where + "run " + x[1] + ", after game frame " + x[2] + " (stage frame " + x[3] +
+               "): the parts differ, " + x[4] + " against " + y[4];
     }
     if (samePlace && x[0] == "input" && x.size() == 4) {
         return where + "run " + x[1] + ", input word " + x[2] + ": " + x[3] + " against " + y[3];

@@ -33,7 +33,15 @@ struct ScriptedRun {
     int32_t stageFrames;  // stage frames flown (fewer when the stage ends first)
     uint32_t inputSeed;   // seeds the walk through the controls
     std::vector<ScriptedPause> pauses;
+    // Called once per stage frame before the frame's state is traced, in
+    // live play and in playback alike: spawns what nothing in the game
+    // spawns yet (none: nullptr).
+    void (*spawns)(int32_t stageFrame);
 };
+
+// A fixed schedule of energy shots of both sides: ring emitters, rebounds,
+// random turns and spins, mines, trails and their particles.
+void SpawnShotSchedule(int32_t stageFrame);
 
 // The runs of the check, in trace order.
 const std::vector<ScriptedRun>& ScriptedRuns();
