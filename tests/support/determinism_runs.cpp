@@ -22,27 +22,47 @@
 #include "stage/screen_effects.h"
 #include "stage/shots/energy_shots.h"
 #include "support/headless_game.h"
-#include "support/stage_start.h"
+#include "support/replay_check.h"
+#include "support/sprite_tables.h"
 #include "support/state_hash.h"
 #include "support/stg_writer.h"
 
 const std::vector<ScriptedRun>& ScriptedRuns()
 {
     static const std::vector<ScriptedRun> runs = {
-        // name, stage, mode, difficulty, weapons A and B, option, stage frames, input seed, pauses, spawns
-        {"stage1-practice",
-         0,
-         MODE_PRACTICE,
-         DIFFICULTY_NORMAL,
-         1,
-         4,
-         2,
-         3000,
-         20240601,
-         {{700, 780}, {1900, 2000}},
-         SpawnShotSchedule},
-        {"stage2-arcade", 1, MODE_ARCADE, DIFFICULTY_HARD, 5, 9, 1, 3000, 77001, {{1200, 1290}}, SpawnShotSchedule},
-        {"stage1-easy", 0, MODE_ARCADE, DIFFICULTY_EASY, 11, 3, 0, 1500, 4242, {}, SpawnShotSchedule},
+        {.name = "stage1-practice",
+         .stage = 0,
+         .mode = MODE_PRACTICE,
+         .difficulty = DIFFICULTY_NORMAL,
+         .weaponA = 1,
+         .weaponB = 4,
+         .option = 2,
+         .stageFrames = 3000,
+         .inputSeed = 20240601,
+         .pauses = {{700, 780}, {1900, 2000}},
+         .spawns = SpawnShotSchedule},
+        {.name = "stage2-arcade",
+         .stage = 1,
+         .mode = MODE_ARCADE,
+         .difficulty = DIFFICULTY_HARD,
+         .weaponA = 5,
+         .weaponB = 9,
+         .option = 1,
+         .stageFrames = 3000,
+         .inputSeed = 77001,
+         .pauses = {{1200, 1290}},
+         .spawns = SpawnShotSchedule},
+        {.name = "stage1-easy",
+         .stage = 0,
+         .mode = MODE_ARCADE,
+         .difficulty = DIFFICULTY_EASY,
+         .weaponA = 11,
+         .weaponB = 3,
+         .option = 0,
+         .stageFrames = 1500,
+         .inputSeed = 4242,
+         .pauses = {},
+         .spawns = SpawnShotSchedule},
     };
     return runs;
 }
@@ -138,12 +158,7 @@ void SetMotionKeys(MotionDef& m, int32_t part, const float (&angle)[4], const fl
 
 void SetScriptedRunTables()
 {
-    std::memset(SpriteDefs, 0, sizeof SpriteDefs);
-    std::memset(BodyDefs, 0, sizeof BodyDefs);
-    std::memset(MotionDefs, 0, sizeof MotionDefs);
-    for (BodyDef& body : BodyDefs) {
-        for (int32_t& sprite : body.sprite) sprite = -1;
-    }
+    ClearSpriteTables();
 
     // Joints off the whole pixel, so that every pose rounds.
     SpriteDefs[SPRITE_HULL] = SpriteDef{0, 0, 48, 24, 2, 5, {0, 0}, {0, 0}, {16, 8, 0}, 0, SOLID_NONE, 1};
@@ -160,38 +175,24 @@ void SetScriptedRunTables()
             SpriteDef{64, 0, 64, 64, 1, 1, {0, 0}, {0, 0}, {half, half, 0}, half, type, 0};
     }
 
-    BodyDef& walker = BodyDefs[BODY_WALKER];
     const int32_t walkerSprites[] = {SPRITE_HULL, SPRITE_ARM,     SPRITE_FOREARM, SPRITE_GUN,
                                      SPRITE_ARM,  SPRITE_FOREARM, SPRITE_GUN};
     const int32_t walkerParents[] = {-1, 0, 1, 2, 0, 4, 5};
-    for (int p = 0; p < 7; ++p) {
-        walker.sprite[p] = walkerSprites[p];
-        walker.parent[p] = walkerParents[p];
-        walker.hittable[p] = 1;
-    }
-    walker.aimPoint[3] = 1;
-    walker.destructionKind = 3;  // three small explosions
+    for (int32_t p = 0; p < 7; ++p) SetBodyPart(BODY_WALKER, p, walkerSprites[p], walkerParents[p]);
+    BodyDefs[BODY_WALKER].aimPoint[3] = 1;
+    BodyDefs[BODY_WALKER].destructionKind = 3;  // three small explosions
 
-    BodyDef& drone = BodyDefs[BODY_DRONE];
     const int32_t droneSprites[] = {SPRITE_TURRET, SPRITE_ARM, SPRITE_GUN};
-    for (int p = 0; p < 3; ++p) {
-        drone.sprite[p] = droneSprites[p];
-        drone.parent[p] = p - 1;
-        drone.hittable[p] = 1;
-    }
-    drone.aimPoint[1] = 1;
-    drone.destructionKind = DESTRUCTION_BLAST;
+    for (int32_t p = 0; p < 3; ++p) SetBodyPart(BODY_DRONE, p, droneSprites[p], p - 1);
+    BodyDefs[BODY_DRONE].aimPoint[1] = 1;
+    BodyDefs[BODY_DRONE].destructionKind = DESTRUCTION_BLAST;
 
     for (int32_t type = 1; type <= SOLID_TYPE_COUNT; ++type) {
-        BodyDef& solid = BodyDefs[BODY_SOLID + type];
+        const int32_t body = BODY_SOLID + type;
         const int32_t solidSprites[] = {SPRITE_SOLID + type - 1, SPRITE_TURRET, SPRITE_GUN};
-        for (int p = 0; p < 3; ++p) {
-            solid.sprite[p] = solidSprites[p];
-            solid.parent[p] = p - 1;
-            solid.hittable[p] = 1;
-        }
-        solid.aimPoint[2] = 1;
-        solid.destructionKind = DESTRUCTION_SILENT;
+        for (int32_t p = 0; p < 3; ++p) SetBodyPart(body, p, solidSprites[p], p - 1);
+        BodyDefs[body].aimPoint[2] = 1;
+        BodyDefs[body].destructionKind = DESTRUCTION_SILENT;
     }
 
     MotionDef& walk = MotionDefs[MOTION_WALK];
@@ -340,12 +341,11 @@ std::vector<uint8_t> ScriptedRunStageData()
 
 namespace {
 
-const char* const kReplayPath = "replay\\nkrpl000.rpl";
-
 // Frames a pause adds to a run: the slide-in, the wait, the slide-out.
 constexpr int kFramesPerPause = 250;
 
-// Game frames a run may take: slow motion drops every second live frame.
+// Kit frames the live run may take: slow motion drops every second live
+// frame.
 int FrameLimit(const ScriptedRun& run)
 {
     return 2 * run.stageFrames + kFramesPerPause * static_cast<int>(run.pauses.size()) + 10;
@@ -359,7 +359,7 @@ struct SeekSolid {
     int32_t solidType;
 };
 
-// A fixed walk through the heroine's controls, by game frame: arrows in
+// A fixed walk through the heroine's controls, by kit frame: arrows in
 // every combination, dash taps and held boosts, lock-on picks and toggles,
 // weapon presses and hyper presses, in segments of 10 to 60 frames. In a
 // third of the segments, 30 frames longer, the arrows steer into a solid
@@ -418,21 +418,6 @@ void SteerToSolid(int32_t solidType, HeadlessFrameInput& input)
     }
 }
 
-// The stage start of a run. Whatever a stage start keeps from an earlier
-// stage (the popups) is cleared, so every run starts from the same world.
-void StartRun(int32_t stage, int32_t mode, int32_t difficulty, int32_t weaponA, int32_t weaponB, int32_t option)
-{
-    SetScriptedRunTables();
-    std::memset(Popups, 0, sizeof Popups);
-    PlayerState.weaponA = weaponA;
-    PlayerState.weaponB = weaponB;
-    PlayerState.option = option;
-    EnterStage(stage, mode, difficulty);
-}
-
-// The stage state after each processed stage frame, by StageFrame.
-using StageTrace = std::map<int32_t, std::vector<StateHashPart>>;
-
 // What a live run went through.
 struct Coverage {
     std::set<int32_t> states;
@@ -480,41 +465,6 @@ std::string Hex(uint64_t value, int digits)
     return text;
 }
 
-// The run's trace lines after `frame` game frames: the state hash by part,
-// then the generator.
-void AddFrameLines(std::vector<std::string>& lines, const std::string& run, int frame,
-                   const std::vector<StateHashPart>& parts)
-{
-    const std::string head = "frame\t" + run + "\t" + std::to_string(frame) + "\t" + std::to_string(StageFrame) + "\t";
-    for (const StateHashPart& part : parts) lines.push_back(head + part.name + "\t" + Hex(part.hash, 16));
-    lines.push_back(head + "generator\t" + Hex(RandomState(), 8));
-}
-
-// The first processed stage frame whose state differs between live play
-// and playback, and the part; 0 when none does. The pause menu, which only
-// live play opens, is not compared.
-int32_t FirstStageDifference(const StageTrace& live, const StageTrace& playback, std::string& part)
-{
-    auto withoutPause = [](std::vector<StateHashPart> parts) {
-        std::erase_if(parts, [](const StateHashPart& p) { return p.name == "pause menu"; });
-        return parts;
-    };
-    for (const auto& [frame, parts] : live) {
-        auto other = playback.find(frame);
-        if (other == playback.end()) {
-            part = "missing frame";
-            return frame;
-        }
-        part = FirstDifferingPart(withoutPause(parts), withoutPause(other->second));
-        if (!part.empty()) return frame;
-    }
-    if (playback.size() != live.size()) {
-        part = "frame count";
-        return static_cast<int32_t>(live.size());
-    }
-    return 0;
-}
-
 // Whether the live run still flies through what the check is for.
 bool CheckCoverage(const ScriptedRun& run, const Coverage& c, std::string& error)
 {
@@ -539,132 +489,84 @@ bool CheckCoverage(const ScriptedRun& run, const Coverage& c, std::string& error
 
 }  // namespace
 
-bool TraceScriptedRun(const ScriptedRun& run, std::vector<std::string>& lines, std::string& error)
+bool TraceScriptedRun(const ScriptedRun& scripted, std::vector<std::string>& lines, std::string& error)
 {
-    const std::string name = run.name;
+    const std::string name = scripted.name;
+    lines.push_back("run\t" + name + "\tstage " + std::to_string(scripted.stage) + " mode " +
+                    std::to_string(scripted.mode) + " difficulty " + std::to_string(scripted.difficulty) + " weapons " +
+                    std::to_string(scripted.weaponA) + " " + std::to_string(scripted.weaponB) + " option " +
+                    std::to_string(scripted.option));
+
     const std::vector<uint8_t> stageData = ScriptedRunStageData();
-    const int32_t weaponA = GetWeaponState(run.weaponA);
-    const int32_t weaponB = GetWeaponState(run.weaponB);
-    lines.push_back("run\t" + name + "\tstage " + std::to_string(run.stage) + " mode " + std::to_string(run.mode) +
-                    " difficulty " + std::to_string(run.difficulty) + " weapons " + std::to_string(run.weaponA) + " " +
-                    std::to_string(run.weaponB) + " option " + std::to_string(run.option));
-
-    // Live play, saved as the result scene would save it.
-    StageTrace live;
+    std::vector<SeekSolid> seeks;
     Coverage coverage;
-    std::vector<uint8_t> replayFile;
-    std::vector<uint32_t> words;
-    {
-        const uint32_t playerName[REPLAY_NAME_LENGTH] = {1, 2, 3, 4, 5, 6, 7, 8};
-        HeadlessGame game;
-        game.RecordFrames(0, 0);  // no draw records: the runs are long
-        game.WriteFile("stg.dat", stageData);
-        const std::vector<SeekSolid> seeks = ScriptInput(game, run.inputSeed, FrameLimit(run));
-        bool saved = false;
-        int32_t spawnedFrame = -1;
-        game.OnFrame([&](int frame, HeadlessFrameInput& input) {
-            if (frame == 0) {
-                ClearReplayBuffer();
-                StartRun(run.stage, run.mode, run.difficulty, weaponA, weaponB, run.option);
-                return;
-            }
-            for (const SeekSolid& seek : seeks) {
-                if (frame >= seek.from && frame < seek.to) SteerToSolid(seek.solidType, input);
-            }
-            for (const ScriptedPause& pause : run.pauses) {
-                if (frame == pause.open) input.keys[KIT_VK_F2] = true;
-                if (frame > pause.open && frame <= pause.close) {
-                    input.keys = {};
-                    input.keys[KIT_VK_X] = frame == pause.close;
-                }
-            }
-            if (saved) return;
-            // Once per stage frame: frames under the pause menu repeat one.
-            if (run.spawns != nullptr && StageFrame != spawnedFrame) run.spawns(StageFrame);
-            spawnedFrame = StageFrame;
-            // The state the first `frame` game frames left.
-            live[StageFrame] = HashStageStateParts();
-            AddFrameLines(lines, name, frame, live[StageFrame]);
-            Observe(coverage);
-            if (StageFrame >= run.stageFrames || CurrentScene != SCENE_STAGE) {
-                saved = true;
-                RequestExit();
-                words = StageInputLog;
-                ClearReplayBuffer();
-                ReplayBuffer.played[run.stage] = 1;
-                ReplayBuffer.weapons[run.stage] = {run.weaponA, run.weaponB};
-                ReplayBuffer.option[run.stage] = run.option;
-                ReplayBuffer.input[run.stage] = StageInputLog;
-                SaveReplay(0, playerName);
-            }
-        });
-        game.Run(FrameLimit(run));
-        if (!saved) {
-            error = name + ": live play did not reach its last stage frame";
-            return false;
+    std::map<int32_t, uint32_t> generator;  // live: after each stage frame and its spawns
+    ReplayRun run;
+    run.stage = scripted.stage;
+    run.mode = scripted.mode;
+    run.difficulty = scripted.difficulty;
+    run.weaponA = GetWeaponState(scripted.weaponA);
+    run.weaponB = GetWeaponState(scripted.weaponB);
+    run.option = scripted.option;
+    run.frames = scripted.stageFrames;
+    run.liveFrameLimit = FrameLimit(scripted);
+    run.files = [&stageData](TempFolder& folder) { folder.Write("stg.dat", stageData); };
+    run.input = [&](HeadlessGame& game) { seeks = ScriptInput(game, scripted.inputSeed, FrameLimit(scripted)); };
+    run.setUp = SetScriptedRunTables;
+    run.atStageFrame = [&](int32_t stageFrame) {
+        if (scripted.spawns != nullptr) scripted.spawns(stageFrame);
+        if (IsLivePlay()) generator[stageFrame] = RandomState();
+    };
+    run.onLiveFrame = [&](int kitFrame, HeadlessFrameInput& input) {
+        for (const SeekSolid& seek : seeks) {
+            if (kitFrame >= seek.from && kitFrame < seek.to) SteerToSolid(seek.solidType, input);
         }
-        replayFile = game.Folder().Read(kReplayPath);
-    }
-
-    // Playback of the saved file, started as the lobby starts a replay.
-    StageTrace playback;
-    bool loaded = false;
-    {
-        HeadlessGame game;
-        game.RecordFrames(0, 0);
-        game.WriteFile("stg.dat", stageData);
-        game.WriteFile(kReplayPath, replayFile);
-        bool done = false;
-        int32_t spawnedFrame = -1;
-        game.OnFrame([&](int frame, HeadlessFrameInput&) {
-            if (frame == 0) {
-                loaded = LoadReplay(kReplayPath) && ReplayBuffer.played[run.stage] == 1;
-                ReplayHeader header{};
-                if (replayFile.size() >= REPLAY_WORDS_OFFSET) DecodeReplayHeader(replayFile.data() + 4, header);
-                const ReplayWeapons weapons = ReplayBuffer.weapons[run.stage];
-                StartRun(run.stage, MODE_REPLAY, header.difficulty, GetWeaponState(weapons.weaponA),
-                         GetWeaponState(weapons.weaponB), ReplayBuffer.option[run.stage]);
-                return;
+        for (const ScriptedPause& pause : scripted.pauses) {
+            if (kitFrame == pause.open) input.keys[KIT_VK_F2] = true;
+            if (kitFrame > pause.open && kitFrame <= pause.close) {
+                input.keys = {};
+                input.keys[KIT_VK_X] = kitFrame == pause.close;
             }
-            if (done) return;
-            if (run.spawns != nullptr && StageFrame != spawnedFrame) run.spawns(StageFrame);
-            spawnedFrame = StageFrame;
-            playback[StageFrame] = HashStageStateParts();
-            if (StageFrame >= static_cast<int32_t>(words.size()) || CurrentScene != SCENE_STAGE) {
-                done = true;
-                RequestExit();
-            }
-        });
-        game.Run(FrameLimit(run));
-    }
-    if (!loaded) {
-        error = name + ": the saved replay does not load";
+        }
+        Observe(coverage);
+    };
+    // Only live play opens the pause menu.
+    const ReplayCheckResult result = CheckReplay(run, {"pause menu"});
+    if (!result.live.finished || !result.playback.finished) {
+        error = name + ": live play or playback did not reach stage frame " + std::to_string(run.frames);
         return false;
     }
-    std::string part;
-    const int32_t frame = FirstStageDifference(live, playback, part);
-    if (frame != 0) {
-        error = name + ": playback leaves live play at stage frame " + std::to_string(frame) + " (" + part + ")";
+    if (result.firstDifference != 0) {
+        error = name + ": playback leaves live play at stage frame " + std::to_string(result.firstDifference) + " (" +
+                result.part + ")";
         return false;
     }
 
+    for (const auto& [stageFrame, parts] : result.live.trace) {
+        const std::string head = "frame\t" + name + "\t" + std::to_string(stageFrame) + "\t";
+        for (const StateHashPart& part : parts) lines.push_back(head + part.name + "\t" + Hex(part.hash, 16));
+        auto state = generator.find(stageFrame);
+        if (state != generator.end()) lines.push_back(head + "generator\t" + Hex(state->second, 8));
+    }
     std::ostringstream summary;
     summary << "coverage\t" << name << "\tlock picks " << coverage.lockPicks << ", paused frames "
             << coverage.pausedFrames << ", parts posed " << coverage.partsPosed << ", shots " << coverage.shots
             << ", particles " << coverage.particles << ", frames at solids";
     for (int32_t type = 1; type <= SOLID_TYPE_COUNT; ++type) summary << " " << coverage.solidFrames[type];
     lines.push_back(summary.str());
+    // The words playback loaded from the file.
+    const std::vector<uint32_t>& words = ReplayBuffer.input[run.stage];
     for (size_t i = 0; i < words.size(); ++i) {
         lines.push_back("input\t" + name + "\t" + std::to_string(i) + "\t" + Hex(words[i], 8));
     }
+    const std::vector<uint8_t>& file = result.live.replayFile;
     constexpr size_t kBytesPerLine = 32;
-    for (size_t offset = 0; offset < replayFile.size(); offset += kBytesPerLine) {
+    for (size_t offset = 0; offset < file.size(); offset += kBytesPerLine) {
         std::string bytes;
-        for (size_t i = offset; i < replayFile.size() && i < offset + kBytesPerLine; ++i)
-            bytes += Hex(replayFile[i], 2);
+        for (size_t i = offset; i < file.size() && i < offset + kBytesPerLine; ++i) bytes += Hex(file[i], 2);
         lines.push_back("replay\t" + name + "\t" + std::to_string(offset) + "\t" + bytes);
     }
-    return CheckCoverage(run, coverage, error);
+    return CheckCoverage(scripted, coverage, error);
 }
 
 // --- Comparing traces ---------------------------------------------------------------
@@ -697,16 +599,11 @@ std::string FirstTraceDifference(const std::vector<std::string>& a, const std::v
     const std::string where = "line " + std::to_string(i + 1) + ": ";
     // The same kind of line of the same run, at the same place in it.
     const bool samePlace = x.size() == y.size() && x.size() >= 3 && x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
-    if (samePlace && x[0] == "frame" && x.size() == 6 && x[3] == y[3] && x[4] == y[4]) {
-        return where + "run " + x[1] + ", after game frame " + x[2] + " (stage frame " + x[3] + "), part " + x[4] +
-               ": " + x[5] + " against " + y[5];
+    if (samePlace && x[0] == "frame" && x.size() == 5 && x[3] == y[3]) {
+        return where + "run " + x[1] + ", stage frame " + x[2] + ", part " + x[3] + ": " + x[4] + " against " + y[4];
     }
-    if (samePlace && x[0] == "frame" && x.size() == 6 && x[3] != y[3]) {
-        return where + "run " + x[1] + ", after game frame " + x[2] + ": stage frame " + x[3] + " against " + y[3];
-    }
-    if (samePlace && x[0] == "frame" && x.size() == 6) {
-        return where + "run " + x[1] + ", after game frame " + x[2] + " (stage frame " + x[3] +
-               "): the parts differ, " + x[4] + " against " + y[4];
+    if (samePlace && x[0] == "frame" && x.size() == 5) {
+        return where + "run " + x[1] + ", stage frame " + x[2] + ": the parts differ, " + x[3] + " against " + y[3];
     }
     if (samePlace && x[0] == "input" && x.size() == 4) {
         return where + "run " + x[1] + ", input word " + x[2] + ": " + x[3] + " against " + y[3];

@@ -1,9 +1,10 @@
 // The scripted runs of the cross-build determinism check: each boots the
 // game headless over a fixture stg.dat, flies a stage live with scripted
 // input, saves the replay, plays it back and checks that playback goes
-// through the live states. The trace of a run (the state hash by part and
-// the generator state after every frame, the input words, the replay
-// file's bytes) must be the same, line for line, in every build:
+// through the live states (tests/support/replay_check). The trace of a run
+// (the state hash by part and the generator state after every stage frame,
+// the input words, the replay file's bytes) must be the same, line for
+// line, in every build:
 // scripts/determinism.sh builds tools/determinism in several compilers and
 // optimisation levels and compares the traces.
 //
@@ -15,8 +16,8 @@
 #include <string>
 #include <vector>
 
-// A pause of live play: F2 opens the menu on game frame `open`; X closes it
-// on game frame `close`, which must leave room for its slide-in.
+// A pause of live play: F2 opens the menu on kit frame `open`; X closes it
+// on kit frame `close`, which must leave room for its slide-in.
 struct ScriptedPause {
     int open;
     int close;
@@ -30,12 +31,12 @@ struct ScriptedRun {
     int32_t weaponA;  // WeaponIndex of Z
     int32_t weaponB;  // WeaponIndex of X
     int32_t option;
-    int32_t stageFrames;  // stage frames flown (fewer when the stage ends first)
+    int32_t stageFrames;  // stage frames flown live, then played back
     uint32_t inputSeed;   // seeds the walk through the controls
     std::vector<ScriptedPause> pauses;
     // Called once per stage frame before the frame's state is traced, in
     // live play and in playback alike: spawns what nothing in the game
-    // spawns yet (none: nullptr).
+    // spawns yet (none: nullptr). It must act on the stage frame alone.
     void (*spawns)(int32_t stageFrame);
 };
 
