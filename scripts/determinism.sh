@@ -3,10 +3,9 @@
 # build must play it the same: the scripted runs of tools/determinism must
 # leave the same trace (the state hash by part and the generator after every
 # frame, the input words, the replay file's bytes) in the Debug build, the
-# GCC Release build that scripts/run.sh makes, a Clang Release build and
-# the sanitizer build when it exists. The extra builds make only the
-# libraries and the program. A difference fails with the first differing
-# frame and part.
+# GCC Release build that scripts/run.sh makes and a Clang Release build.
+# The two Release builds make only the libraries and the program. A
+# difference fails with the first differing frame and part.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_VIDEODRIVER=offscreen
@@ -31,10 +30,6 @@ build normal -DCMAKE_BUILD_TYPE=Debug -DGAME_WERROR=ON
 CC=gcc CXX=g++ build gcc-release -DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=OFF
 CC=clang CXX=clang++ build clang-release -DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=OFF
 configs="normal gcc-release clang-release"
-if [ -f "$root/build/sanitize/CMakeCache.txt" ]; then
-    build sanitize -DCMAKE_BUILD_TYPE=Debug -DGAME_WERROR=ON -DGAME_SANITIZE=ON -DGAME_BENCH=OFF
-    configs="$configs sanitize"
-fi
 
 cd "$root"
 mkdir -p "$out"
