@@ -2,7 +2,7 @@
 # The cross-build determinism check. A replay is input words only, so every
 # build must play it the same: the scripted runs of tools/determinism must
 # leave the same trace (the state hash by part and the generator after every
-# frame, the input words, the replay file's bytes) in the Debug build, the
+# stage frame, the input words, the replay file's bytes) in the Debug build, the
 # GCC Release build that scripts/run.sh makes and a Clang Release build.
 # The two Release builds make only the libraries and the program. A
 # difference fails with the first differing frame and part.
@@ -18,7 +18,8 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 1
 fi
 
-# build folder, then the configure options
+# Configures build/<folder> with the options that follow and builds the
+# program (with the libraries it needs) there.
 build() {
     dir="$root/build/$1"
     shift
