@@ -1,11 +1,11 @@
 #!/bin/sh
 # The cross-build determinism check. A replay is input words only, so every
 # build must play it the same: the scripted runs of tools/determinism must
-# leave the same trace (the state hash by part and the generator after every
-# stage frame, the input words, the replay file's bytes) in the Debug build, the
-# GCC Release build that scripts/run.sh makes and a Clang Release build.
-# The two Release builds make only the libraries and the program. A
-# difference fails with the first differing frame and part.
+# leave the same trace (the state hash by part and the generator after
+# every stage frame, the input words, the replay file's bytes) in the Debug
+# build, the GCC Release build that scripts/run.sh makes and a Clang
+# Release build. The two Release builds make only the libraries and the
+# program. A difference fails with the first differing frame and part.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_VIDEODRIVER=offscreen
