@@ -4,7 +4,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -13,7 +13,6 @@
 #include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "shell/replay.h"
-#include "shell/scene.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
 #include "stage/particles.h"
