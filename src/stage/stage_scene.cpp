@@ -19,6 +19,8 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
+#include "stage/shots/heavy_shots.h"
 
 namespace {
 
@@ -136,6 +138,7 @@ void RunUpdateChain()
             if (StagePhase == 0) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateHeavyShots();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -143,6 +146,7 @@ void RunUpdateChain()
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateHeavyShots();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -165,7 +169,8 @@ void DrawEnemyLayers()
 
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: flashes and cut-ins under everything, the stage
-// objects, popups, the fade, and the pause menu above the fade.
+// objects, the beams and heavy shots, popups, the fade, and the pause menu
+// above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -186,6 +191,12 @@ void DrawStageFrame()
         DrawFlash();
         DrawCutIns();
         DrawEnemyLayers();
+        for (int32_t i = 0; i < BEAM_COUNT; ++i) {
+            if (Beams[i].active == 1) DrawBeam(i);
+        }
+        for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
+            if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
+        }
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
@@ -236,6 +247,7 @@ void StageScene()
         return;
     }
 
+    ClearBeams();
     RunUpdateChain();
     StageUpdateRan = 1;
     DrawStageFrame();
@@ -275,6 +287,8 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetBeams();
+    ResetHeavyShots();
     for (FlashSlot& flash : Flashes) flash = FlashSlot{};  // the popups are kept
 
     LoadStageTable(StageIndex);
