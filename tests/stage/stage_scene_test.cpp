@@ -21,6 +21,8 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
+#include "stage/shots/heavy_shots.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
 #include "support/stage_start.h"
@@ -81,6 +83,8 @@ TEST(StageInit, ResetsTheStage)
 
     for (EnemySlot& enemy : Enemies) Dirty(enemy);
     for (ActorSlot& actor : Actors) Dirty(actor);
+    for (HeavyShotSlot& shot : HeavyShots) Dirty(shot);
+    for (BeamSlot& beam : Beams) Dirty(beam);
     for (FlashSlot& flash : Flashes) flash = FlashSlot{1, 40};
     for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{1, 20, 1, 2, 3};
     PhaseTimer = PhaseTimerData{1, 1, 100};
@@ -123,6 +127,8 @@ TEST(StageInit, ResetsTheStage)
     EXPECT_EQ(SlowMotionCounter, 0);
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
+    for (const HeavyShotSlot& shot : HeavyShots) ASSERT_TRUE(IsZero(shot));
+    for (const BeamSlot& beam : Beams) ASSERT_TRUE(IsZero(beam));
     for (const FlashSlot& flash : Flashes) EXPECT_TRUE(IsZero(flash));
     for (const CutInSlot& cutIn : CutIns) EXPECT_TRUE(IsZero(cutIn));
     EXPECT_TRUE(IsZero(PhaseTimer));
@@ -417,6 +423,11 @@ TEST(StageScene, UpdateChainByPhase)
         StageTable.records[0].duration[0] = 1000;
         Enemies[5] = EnemySlot{};
         Enemies[5].state = ENEMY_STATE_ACTIVE;
+        // A heavy shot that only waits, and a beam of the last frame.
+        HeavyShots[0] = HeavyShotSlot{};
+        HeavyShots[0].active = 1;
+        HeavyShots[0].type = HEAVY_CRAWLER_TRAIL;
+        RegisterBeam(BEAM_SHOT_TRAIL_A, 0, 0, 0, 0);
         int32_t spawnTimer = SpawnTimer;
         int32_t playerFrames = PlayerState.frameCounter;
         int32_t entryTimer = PlayerState.stateTimer;
@@ -436,6 +447,10 @@ TEST(StageScene, UpdateChainByPhase)
         EXPECT_EQ(Flashes[0].age, aged) << c.phase;
         EXPECT_EQ(CutIns[CUT_IN_RIVAL].age, aged) << c.phase;
         EXPECT_EQ(PhaseTimer.age, aged) << c.phase;
+        EXPECT_EQ(HeavyShots[0].age, aged) << c.phase;
+        // The beam list is emptied before every unpaused chain, an empty
+        // one too.
+        EXPECT_EQ(Beams[0].active, 0) << c.phase;
         // The counters run in every phase.
         EXPECT_EQ(DisplayedScore, 10) << c.phase;
         EXPECT_EQ(ComboTimer, 29) << c.phase;
@@ -502,6 +517,11 @@ TEST(StageScene, DrawsItsLayersInOrder)
     StartFlash();
     Flashes[0].age = 30;
     StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
+    // A beam of the last frame is kept under the menu and drawn; a heavy
+    // shot is drawn above it, a delayed one not at all.
+    RegisterBeam(BEAM_EXHAUST_B, 100, 100, 0, 0);
+    SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 100, 100, 0, 0, 3, -1);
+    SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 300, 100, 0, 0, -5, -1);
     OpenPause();  // a paused frame: the pools stand still and are drawn
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
@@ -522,11 +542,14 @@ TEST(StageScene, DrawsItsLayersInOrder)
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
     }
     const std::vector<std::string> expected = {
-        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01", "gf\\enemy.dat|enemy01 back",
-        "gf\\enemy.dat|enemy01 front", "gf\\player.dat|player",  "gf\\system.dat|black fade",
-        "gf\\system.dat|black pause",
+        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",    "gf\\enemy.dat|enemy01 back",
+        "gf\\enemy.dat|enemy01 front", "gf\\system.dat|effect",     "gf\\enemy.dat|tamo",
+        "gf\\player.dat|player",       "gf\\system.dat|black fade", "gf\\system.dat|black pause",
     };
     EXPECT_EQ(layers, expected);
+    int heavyShots = 0;
+    for (const KitDrawRecord& d : kit.Draws()) heavyShots += d.name == "gf\\enemy.dat|tamo" ? 1 : 0;
+    EXPECT_EQ(heavyShots, 1);
     // 2D from the flash on: no depth test, no fog.
     for (const KitDrawRecord& d : kit.Draws()) {
         if (d.op != KitDrawOp::Draw) continue;
@@ -656,18 +679,28 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     HeadlessKit kit;
     StartStageDirect(kit, 0, MODE_PRACTICE);
     SpawnPopup(POPUP_HIT, 0, 10, 10);
+    // A trap registers its field every frame: the field of the frame that
+    // opened the menu stays listed under it.
+    SpawnHeavyShot(HEAVY_TRAP, 200, 200, 0, -1, 30, -1);
     Score = 50;
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
     float fade = FadeState.alpha;
     int32_t words = StageFrame;
     int32_t popupAge = Popups[0].age;
+    int32_t trapAge = HeavyShots[0].age;
+    ASSERT_EQ(Beams[0].active, 1);
+    const float fieldAngle = Beams[0].angle;
     int32_t clock = StageClock;
     int32_t shown = DisplayedScore;
     for (int i = 0; i < 20; ++i) RunFrame(kit, {KIT_VK_Z});
     EXPECT_EQ(FadeState.alpha, fade);
     EXPECT_EQ(StageFrame, words);
     EXPECT_EQ(Popups[0].age, popupAge);
+    EXPECT_EQ(HeavyShots[0].age, trapAge);
+    EXPECT_EQ(Beams[0].active, 1);
+    EXPECT_EQ(Beams[0].angle, fieldAngle);
+    EXPECT_EQ(Beams[1].active, 0);
     EXPECT_EQ(StageClock, clock);
     EXPECT_EQ(DisplayedScore, shown);
     EXPECT_EQ(StageUpdateRan, 0);

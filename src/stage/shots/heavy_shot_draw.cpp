@@ -286,8 +286,9 @@ constexpr std::array HeavyDrawRows{
     /* HEAVY_RIVAL1_MISSILE */ Common(201, SHEET_RIVAL, Half(24, 24), Cell(306, 0, 353, 47)),
     /* HEAVY_RIVAL1_MINE */
     Turned(Sized(Common(202, SHEET_RIVAL, {}, Cell(420, 70, 489, 139)), RivalMineSize), TURN_BY_AGE),
-    /* HEAVY_RIVAL5_SPIKE */ HeavyDrawRow{251,   SHEET_RIVAL,   0,          Half(40, 15), nullptr, Cell(96, 420, 195, 449),
-                                          TURN_ANGLE, 0, KIT_BLEND_ADD, ALPHA_FULL, true},
+    /* HEAVY_RIVAL5_SPIKE */
+    HeavyDrawRow{251, SHEET_RIVAL, 0, Half(40, 15), nullptr, Cell(96, 420, 195, 449), TURN_ANGLE, 0, KIT_BLEND_ADD,
+                 ALPHA_FULL, true},
     /* HEAVY_RIVAL5_PILLAR */ Additive(Sized(Common(252, SHEET_ENEMY, {}, PILLAR_CELL), PillarSize)),
     /* HEAVY_RIVAL5_ORB */
     Additive(Turned(Sized(Common(253, SHEET_ENEMY, {}, ORB_CELL), OrbRiseSize), TURN_NONE), ALPHA_RISE),

@@ -268,8 +268,8 @@ void FireFromPod(HeavyShotStep& step)
     if (s.age >= 20 && s.age < 40) {
         float offset[2] = {500, 0};
         RotateVector(offset, s.angle);
-        const int32_t beam = RegisterBeam(EveryOtherPair(s.age, BEAM_POD_A, BEAM_POD_B), s.x + offset[0],
-                                          s.y + offset[1], s.angle, -1);
+        const int32_t beam =
+            RegisterBeam(EveryOtherPair(s.age, BEAM_POD_A, BEAM_POD_B), s.x + offset[0], s.y + offset[1], s.angle, -1);
         if (beam >= 0) {
             BeamSlot& b = Beams[beam];
             float wobble = RandomFloat(-0.2f, 0.2f);
@@ -593,7 +593,8 @@ void FlyBouncer(HeavyShotStep& step)
     Move(s);
     if (s.age < 100) {
         const double c = std::cos(static_cast<double>(s.angle));
-        if ((s.x < 0 && c < 0) || (s.x > 640 && c > 0)) s.angle = static_cast<float>(PI_F - static_cast<double>(s.angle));
+        if ((s.x < 0 && c < 0) || (s.x > 640 && c > 0))
+            s.angle = static_cast<float>(PI_F - static_cast<double>(s.angle));
         const double n = std::sin(static_cast<double>(s.angle));
         if ((s.y < 0 && n < 0) || (s.y > 480 && n > 0)) s.angle = -s.angle;
     }
