@@ -21,6 +21,7 @@
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "support/headless_game.h"
+#include "support/heavy_shot_schedule.h"
 #include "support/stage_start.h"
 #include "support/state_hash.h"
 #include "support/stg_writer.h"
@@ -164,6 +165,7 @@ struct Coverage {
     float minX = 640;
     float maxX = 0;
     int framesOnBoxEdge = 0;
+    HeavyShotScheduleData heavyShots;
 };
 
 // A pause of live play: F2 opens the menu on frame `open`; the menu takes
@@ -204,6 +206,7 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
         // Frames under the pause menu run no update: they leave the state of
         // the processed frame before them (the menu's own aside).
         trace[StageFrame] = HashStageStateParts();
+        RunHeavyShotSchedule(coverage.heavyShots);
         const PlayerStateData& p = PlayerState;
         coverage.states.insert(p.state);
         if (p.lockTarget != coverage.lastLock && p.lockTarget >= 0) coverage.lockPicks += 1;
@@ -239,6 +242,7 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
 Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
 {
     Trace trace;
+    HeavyShotScheduleData heavyShots;
     ClearReplayBuffer();
     HeadlessGame game;
     game.RecordFrames(0, 0);
@@ -254,6 +258,7 @@ Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
             return;
         }
         trace[StageFrame] = HashStageStateParts();
+        RunHeavyShotSchedule(heavyShots);
     });
     game.Run(kStageFrames + 1);
     EXPECT_EQ(GameMode, MODE_REPLAY);
@@ -304,6 +309,10 @@ TEST_F(Replay, PlaybackRepeatsTheLiveStage)
     EXPECT_GT(coverage.maxHeat, 1.0f);
     EXPECT_EQ(coverage.minX, 0.0f);  // she flew into both side edges
     EXPECT_EQ(coverage.maxX, 640.0f);
+    // The heavy shots and beams of the schedule filled both lists.
+    EXPECT_GT(coverage.heavyShots.spawned, 90);
+    EXPECT_GT(coverage.heavyShots.mostShots, 30);
+    EXPECT_GT(coverage.heavyShots.mostBeams, 10);
 
     bool loaded = false;
     const Trace playback = PlayBack(replayFile, loaded);

@@ -8,6 +8,8 @@
 #include "stage/lockon.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
+#include "stage/shots/heavy_shots.h"
 
 namespace {
 
@@ -111,6 +113,51 @@ uint64_t HashActors()
     return h.Value();
 }
 
+uint64_t HashHeavyShots()
+{
+    StateHasher h;
+    for (const HeavyShotSlot& s : HeavyShots) {
+        h.Add(s.active);
+        h.Add(s.type);
+        h.Add(s.age);
+        h.Add(s.param);
+        h.Add(s.ringCrossed);
+        h.Add(s.owner);
+        h.Add(s.x);
+        h.Add(s.y);
+        h.Add(s.prevX);
+        h.Add(s.prevY);
+        h.Add(s.endX);
+        h.Add(s.endY);
+        h.Add(s.angle);
+        h.Add(s.speed);
+        AddShape(h, s.hitShape);
+        h.Add(s.damage);
+        h.Add(s.hp);
+        AddShape(h, s.body);
+    }
+    return h.Value();
+}
+
+uint64_t HashBeams()
+{
+    StateHasher h;
+    for (const BeamSlot& b : Beams) {
+        h.Add(b.active);
+        h.Add(b.kind);
+        h.Add(b.guardable);
+        h.Add(b.x);
+        h.Add(b.y);
+        h.Add(b.angle);
+        h.Add(b.drawAlpha);
+        h.Add(b.drawScale);
+        h.Add(b.owner);
+        AddShape(h, b.hitShape);
+        h.Add(b.damage);
+    }
+    return h.Value();
+}
+
 uint64_t HashScreenEffects()
 {
     StateHasher h;
@@ -204,6 +251,8 @@ std::vector<StateHashPart> HashStageStateParts()
         {"enemies", HashEnemies()},
         {"timeline", HashTimeline()},
         {"actors", HashActors()},
+        {"heavy shots", HashHeavyShots()},
+        {"beams", HashBeams()},
         {"screen effects", HashScreenEffects()},
         {"stage variables", HashStageVariables()},
         {"pause menu", HashPauseMenu()},

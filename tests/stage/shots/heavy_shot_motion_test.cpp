@@ -281,7 +281,7 @@ TEST(HeavyShotMotion, SplitterBecomes16ShotsAfterFourGenerations)
         if (s.active == 1) angles.insert(s.angle);
     }
     EXPECT_EQ(angles.size(), 5u);  // -2, -1, 0, 1, 2 in halves of a radian
-    slowFrames(20);  // no split at 100
+    slowFrames(20);                // no split at 100
     EXPECT_EQ(CountActive(HEAVY_SPLITTER), 16);
 }
 
@@ -561,9 +561,15 @@ TEST(HeavyShotMotion, Lifetimes)
         int updates;  // the update that removes it
     };
     const Case cases[] = {
-        {HEAVY_TRAP, 220},           {HEAVY_CRAWLER_TRAIL, 50},   {HEAVY_BLAST, 30},
-        {HEAVY_SMALL_BLAST, 30},     {HEAVY_RIVAL7_RAY_TRAIL, 101}, {HEAVY_RIVAL7_LANCE, 101},
-        {HEAVY_RIVAL7_BACK_LANCE, 101}, {HEAVY_RIVAL7_STREAK_TRAIL, 21}, {HEAVY_RIVAL5_PILLAR, 200},
+        {HEAVY_TRAP, 220},
+        {HEAVY_CRAWLER_TRAIL, 50},
+        {HEAVY_BLAST, 30},
+        {HEAVY_SMALL_BLAST, 30},
+        {HEAVY_RIVAL7_RAY_TRAIL, 101},
+        {HEAVY_RIVAL7_LANCE, 101},
+        {HEAVY_RIVAL7_BACK_LANCE, 101},
+        {HEAVY_RIVAL7_STREAK_TRAIL, 21},
+        {HEAVY_RIVAL5_PILLAR, 200},
         {HEAVY_RIVAL5_RING, 300},
     };
     for (const Case& c : cases) {

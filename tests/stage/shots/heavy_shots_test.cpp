@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "heavy_shot_fixture.h"
 #include "kit/kit.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
@@ -11,7 +12,6 @@
 #include "stage/player.h"
 #include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
-#include "heavy_shot_fixture.h"
 
 namespace {
 
@@ -200,9 +200,9 @@ TEST(HeavyShots, Blocks)
         bool removed;
     };
     const Case cases[] = {
-        {HEAVY_BAZOOKA_SHELL, true},  {HEAVY_HOMING_SHELL, true}, {HEAVY_VULCAN_HYPER_BULLET, true},
-        {HEAVY_VULCAN_BULLET, true},  {HEAVY_TRAP, false},        {HEAVY_MISSILE_POD, false},
-        {HEAVY_SLOW_MISSILE, false},  {HEAVY_ROCKET, false},
+        {HEAVY_BAZOOKA_SHELL, true}, {HEAVY_HOMING_SHELL, true}, {HEAVY_VULCAN_HYPER_BULLET, true},
+        {HEAVY_VULCAN_BULLET, true}, {HEAVY_TRAP, false},        {HEAVY_MISSILE_POD, false},
+        {HEAVY_SLOW_MISSILE, false}, {HEAVY_ROCKET, false},
     };
     for (const Case& c : cases) {
         ClearShotPools();
