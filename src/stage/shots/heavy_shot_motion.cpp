@@ -14,6 +14,7 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "shell/geometry.h"
+#include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
 #include "stage/game_state.h"
@@ -22,7 +23,6 @@
 #include "stage/player.h"
 #include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
-#include "stage/shots/heavy_shot_id_table.h"
 #include "stage/shots/heavy_shots.h"
 
 namespace {
@@ -1000,79 +1000,75 @@ void HoldStreakTrail(HeavyShotStep& step)
     if (s.age > 20) Remove(step);
 }
 
-struct HeavyMotionRow {
-    int32_t id;
-    HeavyShotRoutine routine;
-};
-
+// Sorted by type; a duplicate or out-of-range type fails the build.
 constexpr std::array HeavyMotionRows{
-    HeavyMotionRow{HEAVY_ROCKET, FlyStraight},
-    HeavyMotionRow{HEAVY_BAZOOKA_SHELL, FlyBazookaShell},
-    HeavyMotionRow{HEAVY_HOMING_MISSILE, FlyMissile2},
-    HeavyMotionRow{HEAVY_SPLITTER, FlySplitter},
-    HeavyMotionRow{HEAVY_VULCAN_BULLET, FlyStraight},
-    HeavyMotionRow{HEAVY_HOMING_SHELL, FlyHomingShell},
-    HeavyMotionRow{HEAVY_TRAP, HoldTrap},
-    HeavyMotionRow{HEAVY_VULCAN_HYPER_BULLET, FlyVulcanHyperBullet},
-    HeavyMotionRow{HEAVY_MISSILE_POD, FlyMissilePod},
-    HeavyMotionRow{HEAVY_FIRING_POD, FireFromPod},
-    HeavyMotionRow{HEAVY_SLOW_MISSILE, FlySlowMissile},
-    HeavyMotionRow{HEAVY_BRAKING_SHELL, FlyBrakingShell},
-    HeavyMotionRow{HEAVY_QUICK_MISSILE, FlyQuickMissile},
-    HeavyMotionRow{HEAVY_ACCELERATING_SHELL, FlyAcceleratingShell},
-    HeavyMotionRow{HEAVY_RISING_BOMB, FlyRisingBomb},
-    HeavyMotionRow{HEAVY_FALLING_BOMB, FlyFallingBomb},
-    HeavyMotionRow{HEAVY_DRIFTING_MINE, DriftMine},
-    HeavyMotionRow{HEAVY_SMOKING_MISSILE, FlySmokingMissile},
-    HeavyMotionRow{HEAVY_SLOW_MISSILE_B, FlySlowMissile},
-    HeavyMotionRow{HEAVY_CLUSTER_ROCKET, FlyClusterRocket},
-    HeavyMotionRow{HEAVY_CLUSTER_BOMB, FlyClusterBomb},
-    HeavyMotionRow{HEAVY_BURSTING_ROCKET, FlyBurstingRocket},
-    HeavyMotionRow{HEAVY_SPINNING_MISSILE, FlySpinningMissile},
-    HeavyMotionRow{HEAVY_JET_MISSILE, FlyJetMissile},
-    HeavyMotionRow{HEAVY_BLAST, FlyBlast},
-    HeavyMotionRow{HEAVY_JET_MISSILE_B, FlyJetMissile},
-    HeavyMotionRow{HEAVY_LATE_MISSILE, FlyLateMissile},
-    HeavyMotionRow{HEAVY_STOPPING_MISSILE, FlyStoppingMissile},
-    HeavyMotionRow{HEAVY_SWERVING_MISSILE, FlySwervingMissile},
-    HeavyMotionRow{HEAVY_CRAWLER_TRAIL, HoldCrawlerTrail},
-    HeavyMotionRow{HEAVY_CRAWLER_HEAD, FlyCrawlerHead},
-    HeavyMotionRow{HEAVY_CRAWLER_RIGHT, FlyCrawlerRight},
-    HeavyMotionRow{HEAVY_CRAWLER_LEFT, FlyCrawlerLeft},
-    HeavyMotionRow{HEAVY_SMALL_BLAST, FlySmallBlast},
-    HeavyMotionRow{HEAVY_HUNTER_MISSILE, FlyHunterMissile},
-    HeavyMotionRow{HEAVY_PARTNER_ORB, FlyPartnerOrb},
-    HeavyMotionRow{HEAVY_RIVAL2_MISSILE, FlyRival2Missile},
-    HeavyMotionRow{HEAVY_RIVAL2_CHARGE, FlyRival2Charge},
-    HeavyMotionRow{HEAVY_RIVAL2_BOLT, FlyStraight},
-    HeavyMotionRow{HEAVY_RIVAL2_SHELL, FlyRival2Shell},
-    HeavyMotionRow{HEAVY_RIVAL1_BOMB, FlyBendingBomb},
-    HeavyMotionRow{HEAVY_RIVAL1_MISSILE, FlyRival1Missile},
-    HeavyMotionRow{HEAVY_RIVAL1_MINE, FlyRival1Mine},
-    HeavyMotionRow{HEAVY_RIVAL5_SPIKE, FlyRival5Spike},
-    HeavyMotionRow{HEAVY_RIVAL5_PILLAR, FlyPillar},
-    HeavyMotionRow{HEAVY_RIVAL5_ORB, FlyRival5Orb},
-    HeavyMotionRow{HEAVY_RIVAL5_GREAT_ORB, FlyRival5GreatOrb},
-    HeavyMotionRow{HEAVY_RIVAL5_RING, CircleRival},
-    HeavyMotionRow{HEAVY_RIVAL4_BOUNCER, FlyBouncer},
-    HeavyMotionRow{HEAVY_RIVAL6_MISSILE, FlyRival6Missile},
-    HeavyMotionRow{HEAVY_RIVAL6_CHARGE, FlyRival6Charge},
-    HeavyMotionRow{HEAVY_RIVAL6_WHEEL, FlyWheel},
-    HeavyMotionRow{HEAVY_RIVAL6_TORPEDO, FlyTorpedo},
-    HeavyMotionRow{HEAVY_RIVAL7_RAY, FlyRay},
-    HeavyMotionRow{HEAVY_RIVAL7_RAY_TRAIL, EndTrailAfter100},
-    HeavyMotionRow{HEAVY_RIVAL7_HOMING_RAY, FlyHomingRay},
-    HeavyMotionRow{HEAVY_RIVAL7_TURNING_RAY, FlyTurningRay},
-    HeavyMotionRow{HEAVY_RIVAL7_LANCE, FlyLance},
-    HeavyMotionRow{HEAVY_RIVAL7_BACK_LANCE, FlyBackLance},
-    HeavyMotionRow{HEAVY_RIVAL7_BENT_NEEDLE, FlyBentNeedle},
-    HeavyMotionRow{HEAVY_RIVAL7_NEEDLE, FlyNeedle},
-    HeavyMotionRow{HEAVY_RIVAL7_STREAK, FlyStreak},
-    HeavyMotionRow{HEAVY_RIVAL7_STREAK_TRAIL, HoldStreakTrail},
-    HeavyMotionRow{HEAVY_RIVAL7_RING_SPARK, FlyRingSpark},
-    HeavyMotionRow{HEAVY_RIVAL7_SPARK, FlyRival7Spark},
+    IdRow<HeavyShotRoutine>{HEAVY_ROCKET, FlyStraight},
+    IdRow<HeavyShotRoutine>{HEAVY_BAZOOKA_SHELL, FlyBazookaShell},
+    IdRow<HeavyShotRoutine>{HEAVY_HOMING_MISSILE, FlyMissile2},
+    IdRow<HeavyShotRoutine>{HEAVY_SPLITTER, FlySplitter},
+    IdRow<HeavyShotRoutine>{HEAVY_VULCAN_BULLET, FlyStraight},
+    IdRow<HeavyShotRoutine>{HEAVY_HOMING_SHELL, FlyHomingShell},
+    IdRow<HeavyShotRoutine>{HEAVY_TRAP, HoldTrap},
+    IdRow<HeavyShotRoutine>{HEAVY_VULCAN_HYPER_BULLET, FlyVulcanHyperBullet},
+    IdRow<HeavyShotRoutine>{HEAVY_MISSILE_POD, FlyMissilePod},
+    IdRow<HeavyShotRoutine>{HEAVY_FIRING_POD, FireFromPod},
+    IdRow<HeavyShotRoutine>{HEAVY_SLOW_MISSILE, FlySlowMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_BRAKING_SHELL, FlyBrakingShell},
+    IdRow<HeavyShotRoutine>{HEAVY_QUICK_MISSILE, FlyQuickMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_ACCELERATING_SHELL, FlyAcceleratingShell},
+    IdRow<HeavyShotRoutine>{HEAVY_RISING_BOMB, FlyRisingBomb},
+    IdRow<HeavyShotRoutine>{HEAVY_FALLING_BOMB, FlyFallingBomb},
+    IdRow<HeavyShotRoutine>{HEAVY_DRIFTING_MINE, DriftMine},
+    IdRow<HeavyShotRoutine>{HEAVY_SMOKING_MISSILE, FlySmokingMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_SLOW_MISSILE_B, FlySlowMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_CLUSTER_ROCKET, FlyClusterRocket},
+    IdRow<HeavyShotRoutine>{HEAVY_CLUSTER_BOMB, FlyClusterBomb},
+    IdRow<HeavyShotRoutine>{HEAVY_BURSTING_ROCKET, FlyBurstingRocket},
+    IdRow<HeavyShotRoutine>{HEAVY_SPINNING_MISSILE, FlySpinningMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_JET_MISSILE, FlyJetMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_BLAST, FlyBlast},
+    IdRow<HeavyShotRoutine>{HEAVY_JET_MISSILE_B, FlyJetMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_LATE_MISSILE, FlyLateMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_STOPPING_MISSILE, FlyStoppingMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_SWERVING_MISSILE, FlySwervingMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_CRAWLER_TRAIL, HoldCrawlerTrail},
+    IdRow<HeavyShotRoutine>{HEAVY_CRAWLER_HEAD, FlyCrawlerHead},
+    IdRow<HeavyShotRoutine>{HEAVY_CRAWLER_RIGHT, FlyCrawlerRight},
+    IdRow<HeavyShotRoutine>{HEAVY_CRAWLER_LEFT, FlyCrawlerLeft},
+    IdRow<HeavyShotRoutine>{HEAVY_SMALL_BLAST, FlySmallBlast},
+    IdRow<HeavyShotRoutine>{HEAVY_HUNTER_MISSILE, FlyHunterMissile},
+    IdRow<HeavyShotRoutine>{HEAVY_PARTNER_ORB, FlyPartnerOrb},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL2_MISSILE, FlyRival2Missile},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL2_CHARGE, FlyRival2Charge},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL2_BOLT, FlyStraight},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL2_SHELL, FlyRival2Shell},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL1_BOMB, FlyBendingBomb},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL1_MISSILE, FlyRival1Missile},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL1_MINE, FlyRival1Mine},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL5_SPIKE, FlyRival5Spike},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL5_PILLAR, FlyPillar},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL5_ORB, FlyRival5Orb},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL5_GREAT_ORB, FlyRival5GreatOrb},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL5_RING, CircleRival},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL4_BOUNCER, FlyBouncer},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL6_MISSILE, FlyRival6Missile},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL6_CHARGE, FlyRival6Charge},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL6_WHEEL, FlyWheel},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL6_TORPEDO, FlyTorpedo},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_RAY, FlyRay},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_RAY_TRAIL, EndTrailAfter100},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_HOMING_RAY, FlyHomingRay},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_TURNING_RAY, FlyTurningRay},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_LANCE, FlyLance},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_BACK_LANCE, FlyBackLance},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_BENT_NEEDLE, FlyBentNeedle},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_NEEDLE, FlyNeedle},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_STREAK, FlyStreak},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_STREAK_TRAIL, HoldStreakTrail},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_RING_SPARK, FlyRingSpark},
+    IdRow<HeavyShotRoutine>{HEAVY_RIVAL7_SPARK, FlyRival7Spark},
 };
-constexpr auto HeavyMotionIndex = BuildIdIndex<HEAVY_SHOT_TYPE_LIMIT>(HeavyMotionRows);
+constexpr auto HeavyMotionRoutines = BuildIdTable<HEAVY_SHOT_TYPE_LIMIT>(HeavyMotionRows);
 
 }  // namespace
 
@@ -1092,7 +1088,7 @@ void UpdateHeavyShots()
         shot.prevX = shot.x;
         shot.prevY = shot.y;
         HeavyShotStep step{i, shot, shot.owner};
-        if (const HeavyMotionRow* row = FindIdRow(HeavyMotionRows, HeavyMotionIndex, shot.type)) row->routine(step);
+        if (HeavyShotRoutine routine = FindIdRoutine(HeavyMotionRoutines, shot.type)) routine(step);
         // Also for a shot its rule removed, but never into a child's slot.
         if (!step.childInSlot) {
             shot.endX = shot.x;
