@@ -1,6 +1,7 @@
-// Compile-time index of sparse rows by id, for the heavy-shot and beam
-// tables: rows are written sorted by id, and a duplicate, an unsorted or an
-// out-of-range id fails to compile.
+// Compile-time index of sparse data rows by id (spawn values, reactions,
+// drawings of the heavy shots and beams; their routine tables go through
+// shell/id_table.h): rows are written sorted by id, and a duplicate, an
+// unsorted or an out-of-range id fails to compile.
 #pragma once
 
 #include <array>
