@@ -132,7 +132,7 @@ constexpr std::array BeamDrawRows{
     /* BEAM_COMPANION_A */ Sheet(423, SHEET_RIVAL, Px(480), Scaled(100), {250, 400, 499, 439}, 200),
     /* BEAM_COMPANION_B */ Sheet(424, SHEET_RIVAL, Px(480), Scaled(100), {250, 440, 499, 479}),
 };
-constexpr auto BeamDrawIndex = BuildIdIndex<BEAM_KIND_LIMIT>(BeamDrawRows);
+constexpr auto BeamDrawTable = BuildIdTable<BEAM_KIND_LIMIT>(RowsById(BeamDrawRows));
 
 KitTexture SheetOf(const BeamDrawRow& row)
 {
@@ -168,7 +168,7 @@ void DrawBeam(int32_t slot)
 {
     if (slot < 0 || slot >= BEAM_COUNT) return;
     const BeamSlot& beam = Beams[slot];
-    const BeamDrawRow* row = FindIdRow(BeamDrawRows, BeamDrawIndex, beam.kind);
+    const BeamDrawRow* row = FindIdRoutine(BeamDrawTable, beam.kind);
     if (row == nullptr) return;
     const KitTexture sheet = SheetOf(*row);
     const int32_t angle = RadianToAngle(beam.angle);

@@ -128,7 +128,7 @@ constexpr std::array BeamDefaultRows{
     /* BEAM_COMPANION_A */ Row(423, NO_SHAPE, 0, 1, 1, 1),
     /* BEAM_COMPANION_B */ Row(424, Box(450, 30), 50, 1, 1, 1),
 };
-constexpr auto BeamDefaultIndex = BuildIdIndex<BEAM_KIND_LIMIT>(BeamDefaultRows);
+constexpr auto BeamDefaultTable = BuildIdTable<BEAM_KIND_LIMIT>(RowsById(BeamDefaultRows));
 
 // A beam's reaction to a hit. The heroine's position is hers at the time
 // of the call (where an enemy beam touched her; the blade's centre for the
@@ -230,7 +230,7 @@ constexpr std::array BeamImpactRows{
     /* BEAM_COMPANION_A */ BeamImpactRow{423, REACT_SOUND, 0, 0, SE_DON16},
     /* BEAM_COMPANION_B */ BeamImpactRow{424, REACT_SOUND, 0, 0, SE_DON16},
 };
-constexpr auto BeamImpactIndex = BuildIdIndex<BEAM_KIND_LIMIT>(BeamImpactRows);
+constexpr auto BeamImpactTable = BuildIdTable<BEAM_KIND_LIMIT>(RowsById(BeamImpactRows));
 
 // The sword's sparks: up to `count` particles written straight into the
 // first free slots, set up like particle kind 0 but with frame 0. Five draws
@@ -288,7 +288,7 @@ int32_t RegisterBeam(int32_t kind, float x, float y, float angle, int32_t owner)
         beam.active = 1;
         beam.kind = kind;
         beam.owner = owner;
-        if (const BeamDefaultRow* row = FindIdRow(BeamDefaultRows, BeamDefaultIndex, kind)) {
+        if (const BeamDefaultRow* row = FindIdRoutine(BeamDefaultTable, kind)) {
             beam.guardable = row->guardable;
             beam.hitShape = row->hitShape;
             beam.damage = row->damage;
@@ -304,7 +304,7 @@ void BeamImpact(int32_t slot)
 {
     if (slot < 0 || slot >= BEAM_COUNT) return;
     const BeamSlot& beam = Beams[slot];
-    const BeamImpactRow* row = FindIdRow(BeamImpactRows, BeamImpactIndex, beam.kind);
+    const BeamImpactRow* row = FindIdRoutine(BeamImpactTable, beam.kind);
     if (row == nullptr) return;
     const float heroX = PlayerState.x;
     const float heroY = PlayerState.y;

@@ -315,7 +315,7 @@ constexpr std::array HeavyDrawRows{
     /* HEAVY_RIVAL7_RING_SPARK */ Additive(Sized(Common(441, SHEET_ENEMY, {}, Cell(60, 456, 119, 479)), SparkSize)),
     /* HEAVY_RIVAL7_SPARK */ Additive(Sized(Common(442, SHEET_ENEMY, {}, Cell(60, 456, 119, 479)), SparkSize)),
 };
-constexpr auto HeavyDrawIndex = BuildIdIndex<HEAVY_SHOT_TYPE_LIMIT>(HeavyDrawRows);
+constexpr auto HeavyDrawTable = BuildIdTable<HEAVY_SHOT_TYPE_LIMIT>(RowsById(HeavyDrawRows));
 
 KitTexture SheetOf(const HeavyDrawRow& row)
 {
@@ -364,7 +364,7 @@ void DrawHeavyShot(int32_t slot)
 {
     if (slot < 0 || slot >= HEAVY_SHOT_COUNT) return;
     const HeavyShotSlot& shot = HeavyShots[slot];
-    const HeavyDrawRow* row = FindIdRow(HeavyDrawRows, HeavyDrawIndex, shot.type);
+    const HeavyDrawRow* row = FindIdRoutine(HeavyDrawTable, shot.type);
     if (row == nullptr) return;
 
     const HalfSize size = row->sizeRule != nullptr ? row->sizeRule(shot.age) : row->size;

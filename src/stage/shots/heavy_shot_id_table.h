@@ -1,33 +1,27 @@
-// Compile-time index of sparse data rows by id (spawn values, reactions,
-// drawings of the heavy shots and beams; their routine tables go through
-// shell/id_table.h): rows are written sorted by id, and a duplicate, an
-// unsorted or an out-of-range id fails to compile.
+// The lookup of the heavy shots' and beams' data tables (spawn values,
+// reactions, drawings): each table is rows sorted by id, and the shared
+// id-table builder turns them into a table of row pointers by id.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-template <int32_t Limit, typename Row, std::size_t N>
-constexpr std::array<int16_t, Limit> BuildIdIndex(const std::array<Row, N>& rows)
-{
-    static_assert(N < 32768, "row numbers are 16 bits");
-    std::array<int16_t, Limit> index{};
-    for (int16_t& entry : index) entry = -1;
-    for (std::size_t i = 0; i < N; ++i) {
-        const int32_t id = rows[i].id;
-        if (id < 0 || id >= Limit) throw "row id out of range";
-        if (i > 0 && rows[i - 1].id >= id) throw "rows must be sorted by id, without duplicates";
-        index[static_cast<std::size_t>(id)] = static_cast<int16_t>(i);
-    }
-    return index;
-}
+#include "shell/id_table.h"
 
-// The row of an id, or none (any id outside the table too).
-template <typename Row, std::size_t N, std::size_t Limit>
-const Row* FindIdRow(const std::array<Row, N>& rows, const std::array<int16_t, Limit>& index, int32_t id)
+// Not constexpr on purpose: a table whose rows are out of order does not
+// build, and the compiler's error names this routine.
+inline void DataRowsOutOfOrder() {}
+
+// The {id, row} pairs of a table's rows, for BuildIdTable, which refuses a
+// duplicate id and one outside the table.
+template <class Row, std::size_t N>
+consteval std::array<IdRow<const Row*>, N> RowsById(const std::array<Row, N>& rows)
 {
-    if (id < 0 || static_cast<std::size_t>(id) >= Limit) return nullptr;
-    const int16_t row = index[static_cast<std::size_t>(id)];
-    return row < 0 ? nullptr : &rows[static_cast<std::size_t>(row)];
+    std::array<IdRow<const Row*>, N> byId{};
+    for (std::size_t r = 0; r < N; ++r) {
+        if (r > 0 && rows[r - 1].id >= rows[r].id) DataRowsOutOfOrder();
+        byId[r] = IdRow<const Row*>{rows[r].id, &rows[r]};
+    }
+    return byId;
 }

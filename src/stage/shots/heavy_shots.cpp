@@ -122,7 +122,7 @@ constexpr std::array HeavySpawnRows{
     /* HEAVY_RIVAL7_RING_SPARK */ WithHp(441, 16, Circle(8), 40, 1000, NO_SHAPE),
     /* HEAVY_RIVAL7_SPARK */ WithHp(442, 18, Circle(8), 40, 1000, NO_SHAPE),
 };
-constexpr auto HeavySpawnIndex = BuildIdIndex<HEAVY_SHOT_TYPE_LIMIT>(HeavySpawnRows);
+constexpr auto HeavySpawnTable = BuildIdTable<HEAVY_SHOT_TYPE_LIMIT>(RowsById(HeavySpawnRows));
 
 // A heavy shot's reaction to a hit, its steps in this order: removal, an
 // effect at the shot (angle 0), particles, the sound, and the bazooka's
@@ -217,7 +217,7 @@ constexpr std::array HeavyImpactRows{
     /* HEAVY_RIVAL7_RING_SPARK */ FliesOn(441, 55, 12, SE_CRASH17),
     /* HEAVY_RIVAL7_SPARK */ FliesOn(442, 55, 12, SE_CRASH17),
 };
-constexpr auto HeavyImpactIndex = BuildIdIndex<HEAVY_SHOT_TYPE_LIMIT>(HeavyImpactRows);
+constexpr auto HeavyImpactTable = BuildIdTable<HEAVY_SHOT_TYPE_LIMIT>(RowsById(HeavyImpactRows));
 
 // A point-blank hit of the heroine's shell: the first 9 frames of age.
 constexpr int32_t POINT_BLANK_AGE = 10;
@@ -246,7 +246,7 @@ int32_t SpawnHeavyShot(int32_t type, float x, float y, float angle, int32_t owne
         shot.active = 1;
         shot.type = type == HEAVY_ROCKET_REQUEST ? HEAVY_ROCKET : type;
         shot.ringCrossed = 0;
-        if (const HeavySpawnRow* row = FindIdRow(HeavySpawnRows, HeavySpawnIndex, shot.type)) {
+        if (const HeavySpawnRow* row = FindIdRoutine(HeavySpawnTable, shot.type)) {
             shot.speed = row->speed;
             shot.hitShape = row->hitShape;
             shot.damage = row->damage;
@@ -266,7 +266,7 @@ void HeavyShotImpact(int32_t slot)
 {
     if (slot < 0 || slot >= HEAVY_SHOT_COUNT) return;
     HeavyShotSlot& shot = HeavyShots[slot];
-    const HeavyImpactRow* row = FindIdRow(HeavyImpactRows, HeavyImpactIndex, shot.type);
+    const HeavyImpactRow* row = FindIdRoutine(HeavyImpactTable, shot.type);
     if (row == nullptr) return;  // 23, 25, 26, 54, 70 and the types without a row
     if (row->removes) shot.active = 0;
     if (row->effect >= 0) SpawnEffect(row->effect, shot.x, shot.y, 0, 0);
