@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "heavy_shot_fixture.h"
 #include "kit/kit.h"
@@ -122,6 +124,29 @@ TEST(HeavyShots, RocketsAndSplittersKeepThePreviousOccupantsHpAndBody)
     }
 }
 
+// Asked for type 4, the patterns get a type-0 rocket with a puff of 6
+// particles of kind 1 along its angle, spawned after the slot is filled.
+TEST(HeavyShots, RocketRequestComesWithAPuff)
+{
+    ClearShotPools();
+    RandomSeed(9);
+    SpawnParticles(1, 6, 10, 20, 0.5f);
+    const uint32_t state = RandomState();
+    const std::vector<ParticleSlot> puff(Particles, Particles + PARTICLE_COUNT);
+
+    ClearShotPools();
+    RandomSeed(9);
+    ASSERT_EQ(SpawnHeavyShot(HEAVY_ROCKET_REQUEST, 10, 20, 0.5f, 3, 0, -1), 0);
+    EXPECT_EQ(HeavyShots[0].type, HEAVY_ROCKET);
+    EXPECT_EQ(RandomState(), state);
+    EXPECT_EQ(memcmp(Particles, puff.data(), sizeof Particles), 0);
+    // A plain type 0 comes without one.
+    ClearShotPools();
+    RandomSeed(9);
+    SpawnHeavyShot(HEAVY_ROCKET, 10, 20, 0.5f, 3, 0, -1);
+    EXPECT_EQ(RandomState(), 9u);
+}
+
 TEST(HeavyShots, The401stShotIsRefused)
 {
     ClearShotPools();
@@ -141,55 +166,82 @@ TEST(HeavyShots, The401stShotIsRefused)
     EXPECT_EQ(SpawnHeavyShot(HEAVY_ROCKET, 0, 0, 0, 0, 0, -1), 120);
 }
 
-// The reactions to a hit, in one table: removal, damage, sound.
+// The reactions to a hit, in one table: removal, damage, the effects and
+// particles (compared with the same calls made from the same seed) and the
+// sound.
 TEST(HeavyShots, Impacts)
 {
+    enum Spray { NONE, AT_SHOT, AT_HEROINE };
     struct Case {
         const char* name;
         int32_t type;
         int32_t owner;
         int32_t age;
         bool removed;
-        int32_t damage;  // after the reaction
-        int32_t sound;   // -1 none
+        int32_t damage;   // after the reaction
+        int32_t effect;   // at the shot, angle 0; -1 none
+        bool pointBlank;  // then effect 3 along the shot's angle
+        Spray spray;
+        int32_t particleKind;
+        int32_t particles;
+        int32_t sound;  // -1 none
     };
     const Case cases[] = {
-        {"shell at age 9", HEAVY_BAZOOKA_SHELL, -1, 9, true, 350, SE_GUN12},
-        {"shell at age 10", HEAVY_BAZOOKA_SHELL, -1, 10, true, 250, SE_GUN12},
-        {"hyper shell at age 0", HEAVY_HOMING_SHELL, -1, 0, true, 101, SE_GUN12},
-        {"hyper shell at age 40", HEAVY_HOMING_SHELL, -1, 40, true, 1, SE_GUN12},
-        {"shell of another side", HEAVY_BAZOOKA_SHELL, 4, 3, true, 250, SE_GUN12},
-        {"rocket", HEAVY_ROCKET, 4, 3, true, 60, -1},
-        {"vulcan", HEAVY_VULCAN_BULLET, -1, 3, true, 18, -1},
-        {"vulcan hyper", HEAVY_VULCAN_HYPER_BULLET, -1, 3, true, 14, SE_DON16},
-        {"splitter flies on", HEAVY_SPLITTER, 4, 3, false, 30, -1},
-        {"missile", HEAVY_SLOW_MISSILE, 4, 3, true, 50, SE_BOM06},
-        {"jet missile", HEAVY_JET_MISSILE, 4, 3, true, 50, SE_BOM06},
-        {"bouncer", HEAVY_RIVAL4_BOUNCER, 1000, 3, true, 30, SE_CRASH17},
-        {"rockets spray and fly on", HEAVY_CLUSTER_ROCKET, 4, 3, false, 80, SE_CRASH17},
-        {"cluster bombs fly on", HEAVY_CLUSTER_BOMB, 4, 3, false, 50, SE_BOM06},
-        {"blasts fly on", HEAVY_BLAST, 4, 3, false, 40, SE_DON16},
-        {"crawlers fly on", HEAVY_CRAWLER_LEFT, 4, 3, false, 40, SE_DON16},
-        {"rays fly on", HEAVY_RIVAL7_RAY_TRAIL, 1000, 3, false, 30, SE_CRASH17},
-        {"spikes are removed", HEAVY_RIVAL5_SPIKE, 1000, 3, true, 80, SE_CRASH17},
-        {"pillars stay", HEAVY_RIVAL5_PILLAR, 1000, 3, false, 40, SE_CRASH17},
-        {"great orbs stay", HEAVY_RIVAL5_GREAT_ORB, 1000, 3, false, 50, SE_CRASH17},
-        {"traps", HEAVY_TRAP, -1, 3, false, 0, -1},
-        {"pods", HEAVY_MISSILE_POD, -1, 3, false, 0, -1},
-        {"crawler trails", HEAVY_CRAWLER_TRAIL, 4, 3, false, 40, -1},
-        {"rising bombs", HEAVY_RISING_BOMB, 4, 3, false, 0, -1},
+        {"shell at age 9", HEAVY_BAZOOKA_SHELL, -1, 9, true, 350, 17, true, NONE, 0, 0, SE_GUN12},
+        {"shell at age 10", HEAVY_BAZOOKA_SHELL, -1, 10, true, 250, 17, false, NONE, 0, 0, SE_GUN12},
+        {"hyper shell at age 0", HEAVY_HOMING_SHELL, -1, 0, true, 101, 17, true, NONE, 0, 0, SE_GUN12},
+        {"hyper shell at age 40", HEAVY_HOMING_SHELL, -1, 40, true, 1, 17, false, NONE, 0, 0, SE_GUN12},
+        {"shell of another side", HEAVY_BAZOOKA_SHELL, 4, 3, true, 250, 17, false, NONE, 0, 0, SE_GUN12},
+        {"rocket", HEAVY_ROCKET, 4, 3, true, 60, 1, false, NONE, 0, 0, -1},
+        {"vulcan", HEAVY_VULCAN_BULLET, -1, 3, true, 18, 1, false, NONE, 0, 0, -1},
+        {"vulcan hyper", HEAVY_VULCAN_HYPER_BULLET, -1, 3, true, 14, 2, false, NONE, 0, 0, SE_DON16},
+        {"homing missile", HEAVY_HOMING_MISSILE, 4, 3, true, 100, 2, false, NONE, 0, 0, -1},
+        {"splitter flies on", HEAVY_SPLITTER, 4, 3, false, 30, 1, false, NONE, 0, 0, -1},
+        {"missile", HEAVY_SLOW_MISSILE, 4, 3, true, 50, 2, false, NONE, 0, 0, SE_BOM06},
+        {"jet missile", HEAVY_JET_MISSILE, 4, 3, true, 50, 1, false, NONE, 0, 0, SE_BOM06},
+        {"bouncer", HEAVY_RIVAL4_BOUNCER, 1000, 3, true, 30, 1, false, NONE, 0, 0, SE_CRASH17},
+        {"rockets spray and fly on", HEAVY_CLUSTER_ROCKET, 4, 3, false, 80, -1, false, AT_SHOT, 42, 20, SE_CRASH17},
+        {"cluster bombs fly on", HEAVY_CLUSTER_BOMB, 4, 3, false, 50, -1, false, AT_SHOT, 42, 20, SE_BOM06},
+        {"blasts fly on", HEAVY_BLAST, 4, 3, false, 40, -1, false, AT_SHOT, 32, 12, SE_DON16},
+        {"crawlers fly on", HEAVY_CRAWLER_LEFT, 4, 3, false, 40, -1, false, AT_SHOT, 42, 10, SE_DON16},
+        {"small blasts fly on", HEAVY_SMALL_BLAST, 4, 3, false, 30, -1, false, AT_SHOT, 32, 10, SE_DON16},
+        {"rays fly on", HEAVY_RIVAL7_RAY_TRAIL, 1000, 3, false, 30, -1, false, AT_SHOT, 55, 12, SE_CRASH17},
+        {"spikes are removed", HEAVY_RIVAL5_SPIKE, 1000, 3, true, 80, -1, false, AT_HEROINE, 45, 10, SE_CRASH17},
+        {"pillars stay", HEAVY_RIVAL5_PILLAR, 1000, 3, false, 40, -1, false, AT_HEROINE, 45, 10, SE_CRASH17},
+        {"great orbs stay", HEAVY_RIVAL5_GREAT_ORB, 1000, 3, false, 50, -1, false, AT_HEROINE, 45, 20, SE_CRASH17},
+        {"traps", HEAVY_TRAP, -1, 3, false, 0, -1, false, NONE, 0, 0, -1},
+        {"pods", HEAVY_MISSILE_POD, -1, 3, false, 0, -1, false, NONE, 0, 0, -1},
+        {"crawler trails", HEAVY_CRAWLER_TRAIL, 4, 3, false, 40, -1, false, NONE, 0, 0, -1},
+        {"rising bombs", HEAVY_RISING_BOMB, 4, 3, false, 0, -1, false, NONE, 0, 0, -1},
     };
+    PlayerState.x = 50;
+    PlayerState.y = 60;
     for (const Case& c : cases) {
+        // What the reaction must spawn, called directly from the same seed.
+        ClearShotPools();
+        RandomSeed(17);
+        if (c.effect >= 0) SpawnEffect(c.effect, 300, 200, 0, 0);
+        if (c.spray == AT_SHOT) SpawnParticles(c.particleKind, c.particles, 300, 200, 0.5f);
+        if (c.spray == AT_HEROINE) SpawnParticles(c.particleKind, c.particles, 50, 60, 0);
+        if (c.pointBlank) SpawnEffect(3, 300, 200, 0.5f, 0);
+        const uint32_t state = RandomState();
+        const std::vector<EffectSlot> effects(Effects, Effects + EFFECT_COUNT);
+        const std::vector<ParticleSlot> particles(Particles, Particles + PARTICLE_COUNT);
+
         ClearShotPools();
         RearmSoundEffects();
         const int32_t slot = SpawnHeavyShot(c.type, 300, 200, 0.5f, c.owner, c.age, -1);
         ASSERT_GE(slot, 0);
+        RandomSeed(17);
         HeavyShotImpact(slot);
         EXPECT_EQ(HeavyShots[slot].active, c.removed ? 0 : 1) << c.name;
         EXPECT_EQ(HeavyShots[slot].damage, c.damage) << c.name;
         for (int32_t id : {SE_GUN12, SE_DON16, SE_BOM06, SE_CRASH17}) {
             EXPECT_EQ(SoundPlayed(id), id == c.sound) << c.name << " SE " << id;
         }
+        EXPECT_EQ(RandomState(), state) << c.name;
+        EXPECT_EQ(memcmp(Effects, effects.data(), sizeof Effects), 0) << c.name;
+        EXPECT_EQ(memcmp(Particles, particles.data(), sizeof Particles), 0) << c.name;
     }
 }
 
