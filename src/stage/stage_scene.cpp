@@ -16,10 +16,12 @@
 #include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "stage/shots/beams.h"
+#include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
 #include "stage/weapons/weapon_tables.h"
 
@@ -113,6 +115,8 @@ void RunUpdateChain()
             UpdatePlayer();
             UpdateEnemies();
             UpdateHeavyShots();
+            UpdateShots();
+            UpdateParticles();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -121,6 +125,8 @@ void RunUpdateChain()
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
             UpdateHeavyShots();
+            UpdateShots();
+            UpdateParticles();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -143,8 +149,8 @@ void DrawEnemyLayers()
 
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: flashes and cut-ins under everything, the stage
-// objects, the beams and heavy shots, popups, the fade, and the pause menu
-// above the fade.
+// objects, the shots, the particles, the beams, the heavy shots, popups,
+// the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -165,6 +171,12 @@ void DrawStageFrame()
         DrawFlash();
         DrawCutIns();
         DrawEnemyLayers();
+        for (int32_t i = 0; i < SHOT_COUNT; ++i) {
+            if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
+        }
+        for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
+            if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
+        }
         for (int32_t i = 0; i < BEAM_COUNT; ++i) {
             if (Beams[i].active == 1) DrawBeam(i);
         }
@@ -263,6 +275,8 @@ void StageInit()
 
     ResetBeams();
     ResetHeavyShots();
+    ResetShots();
+    ResetParticles();
     ResetFlashes();  // the popups are kept
 
     LoadStageTable(StageIndex);

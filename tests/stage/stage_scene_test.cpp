@@ -18,10 +18,12 @@
 #include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "stage/shots/beams.h"
+#include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
@@ -85,6 +87,8 @@ TEST(StageInit, ResetsTheStage)
     for (ActorSlot& actor : Actors) Dirty(actor);
     for (HeavyShotSlot& shot : HeavyShots) Dirty(shot);
     for (BeamSlot& beam : Beams) Dirty(beam);
+    for (ShotSlot& shot : Shots) Dirty(shot);
+    for (ParticleSlot& particle : Particles) Dirty(particle);
     for (FlashSlot& flash : Flashes) flash = FlashSlot{1, 40};
     for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{1, 20, 1, 2, 3};
     PhaseTimer = PhaseTimerData{1, 1, 100};
@@ -129,6 +133,8 @@ TEST(StageInit, ResetsTheStage)
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
     for (const HeavyShotSlot& shot : HeavyShots) ASSERT_TRUE(IsZero(shot));
     for (const BeamSlot& beam : Beams) ASSERT_TRUE(IsZero(beam));
+    for (const ShotSlot& shot : Shots) ASSERT_TRUE(IsZero(shot));
+    for (const ParticleSlot& particle : Particles) ASSERT_TRUE(IsZero(particle));
     for (const FlashSlot& flash : Flashes) EXPECT_TRUE(IsZero(flash));
     for (const CutInSlot& cutIn : CutIns) EXPECT_TRUE(IsZero(cutIn));
     EXPECT_TRUE(IsZero(PhaseTimer));
@@ -416,6 +422,8 @@ TEST(StageScene, UpdateChainByPhase)
         StartFlash();
         StartCutIn(CUT_IN_RIVAL, 1, 2, 0);
         PhaseTimer = PhaseTimerData{1, 0, 0};
+        ASSERT_EQ(SpawnShot(61, 100, 100, 0, 0, 0, -1), 0);  // a resting shot
+        Particles[0] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
         Score = 100;
         ComboTimer = 30;
         int32_t clock = StageClock;
@@ -447,6 +455,8 @@ TEST(StageScene, UpdateChainByPhase)
         EXPECT_EQ(Flashes[0].age, aged) << c.phase;
         EXPECT_EQ(CutIns[CUT_IN_RIVAL].age, aged) << c.phase;
         EXPECT_EQ(PhaseTimer.age, aged) << c.phase;
+        EXPECT_EQ(Shots[0].age, aged) << c.phase;
+        EXPECT_EQ(Particles[0].age, aged) << c.phase;
         EXPECT_EQ(HeavyShots[0].age, aged) << c.phase;
         // The beam list is emptied before every unpaused chain, an empty
         // one too.
@@ -517,6 +527,9 @@ TEST(StageScene, DrawsItsLayersInOrder)
     StartFlash();
     Flashes[0].age = 30;
     StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
+    SpawnShot(121, 400, 300, 0, 0, 0, -1);   // a rival-sheet shot
+    SpawnShot(121, 450, 300, 0, 0, -1, -1);  // delayed: not drawn yet
+    Particles[4] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
     // A beam of the last frame is kept under the menu and drawn; a heavy
     // shot is drawn above it, a delayed one not at all.
     RegisterBeam(BEAM_EXHAUST_B, 100, 100, 0, 0);
@@ -536,20 +549,29 @@ TEST(StageScene, DrawsItsLayersInOrder)
         if (d.op != KitDrawOp::Draw) continue;
         std::string layer = d.name;
         if (d.name == "gf\\enemy.dat|enemy01") layer += d.dst.left < 200 ? " front" : " back";
+        // The rival sheet: the energy shot draws additively, the heavy shot alpha blended.
+        if (d.name == "gf\\enemy.dat|tamo") layer += d.blend == KIT_BLEND_ADD ? " shot" : " heavy";
         if (d.name == "gf\\system.dat|black") {
             layer += d.src == KitRect{0, 0, 29, 29} ? " flash" : d.src == KitRect{0, 0, 20, 20} ? " pause" : " fade";
         }
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
     }
     const std::vector<std::string> expected = {
-        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",    "gf\\enemy.dat|enemy01 back",
-        "gf\\enemy.dat|enemy01 front", "gf\\system.dat|effect",     "gf\\enemy.dat|tamo",
-        "gf\\player.dat|player",       "gf\\system.dat|black fade", "gf\\system.dat|black pause",
+        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",     "gf\\enemy.dat|enemy01 back",
+        "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo shot",    "gf\\system.dat|perticle",
+        "gf\\system.dat|effect",       "gf\\enemy.dat|tamo heavy",   "gf\\player.dat|player",
+        "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
     };
     EXPECT_EQ(layers, expected);
+    int shots = 0;
     int heavyShots = 0;
-    for (const KitDrawRecord& d : kit.Draws()) heavyShots += d.name == "gf\\enemy.dat|tamo" ? 1 : 0;
-    EXPECT_EQ(heavyShots, 1);
+    for (const KitDrawRecord& d : kit.Draws()) {
+        if (d.name != "gf\\enemy.dat|tamo") continue;
+        shots += d.blend == KIT_BLEND_ADD ? 1 : 0;
+        heavyShots += d.blend == KIT_BLEND_ALPHA ? 1 : 0;
+    }
+    EXPECT_EQ(shots, 1);       // the delayed one waits
+    EXPECT_EQ(heavyShots, 1);  // so does the delayed heavy shot
     // 2D from the flash on: no depth test, no fog.
     for (const KitDrawRecord& d : kit.Draws()) {
         if (d.op != KitDrawOp::Draw) continue;
@@ -679,12 +701,17 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     HeadlessKit kit;
     StartStageDirect(kit, 0, MODE_PRACTICE);
     SpawnPopup(POPUP_HIT, 0, 10, 10);
+    ASSERT_EQ(SpawnShot(51, 100, 100, 0, 0, 0, -1), 0);
+    SpawnParticles(41, 3, 300, 200, 0);
     // A trap registers its field every frame: the field of the frame that
     // opened the menu stays listed under it.
     SpawnHeavyShot(HEAVY_TRAP, 200, 200, 0, -1, 30, -1);
     Score = 50;
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
+    const ShotSlot shot = Shots[0];
+    const ParticleSlot particle = Particles[2];
+    const uint32_t random = RandomState();
     float fade = FadeState.alpha;
     int32_t words = StageFrame;
     int32_t popupAge = Popups[0].age;
@@ -704,6 +731,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     EXPECT_EQ(StageClock, clock);
     EXPECT_EQ(DisplayedScore, shown);
     EXPECT_EQ(StageUpdateRan, 0);
+    EXPECT_EQ(std::memcmp(&Shots[0], &shot, sizeof shot), 0);
+    EXPECT_EQ(std::memcmp(&Particles[2], &particle, sizeof particle), 0);
+    EXPECT_EQ(RandomState(), random);
     EXPECT_EQ(InputTable[INPUT_Z], KEY_HELD);  // polled in full while paused
     EXPECT_EQ(PauseState.PauseOpen, 1);        // Z before the menu is drawn in does nothing
 }

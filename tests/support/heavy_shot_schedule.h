@@ -15,5 +15,6 @@ struct HeavyShotScheduleData {
     int32_t mostBeams = 0;  // beams listed, at most, before a frame
 };
 
-// Call before every stage frame; a new run starts with a fresh record.
+// Call before every stage frame, before its state is hashed; a new run
+// starts with a fresh record.
 void RunHeavyShotSchedule(HeavyShotScheduleData& schedule);

@@ -6,10 +6,12 @@
 #include "shell/fade.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "stage/shots/beams.h"
+#include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
 
 // Every record hashed field by field below, with its size and field count.
@@ -17,8 +19,10 @@ static_assert(IsHashedWhole<HitShape, 12, 3>());
 static_assert(IsHashedWhole<PlayerStateData, 112, 25>());
 static_assert(IsHashedWhole<EnemySlot, 180, 45>());
 static_assert(IsHashedWhole<ActorSlot, 196, 47>());
+static_assert(IsHashedWhole<ShotSlot, 72, 16>());
 static_assert(IsHashedWhole<HeavyShotSlot, 88, 18>());
 static_assert(IsHashedWhole<BeamSlot, 52, 11>());
+static_assert(IsHashedWhole<ParticleSlot, 56, 14>());
 static_assert(IsHashedWhole<PopupSlot, 24, 6>());
 static_assert(IsHashedWhole<PhaseTimerData, 12, 3>());
 static_assert(IsHashedWhole<CutInSlot, 20, 5>());
@@ -129,6 +133,30 @@ uint64_t HashActors()
     return h.Value();
 }
 
+uint64_t HashShots()
+{
+    StateHasher h;
+    for (const ShotSlot& s : Shots) {
+        h.Add(s.active);
+        h.Add(s.type);
+        h.Add(s.age);
+        h.Add(s.param);
+        h.Add(s.ringCrossed);
+        h.Add(s.owner);
+        h.Add(s.x);
+        h.Add(s.y);
+        h.Add(s.prevX);
+        h.Add(s.prevY);
+        h.Add(s.endX);
+        h.Add(s.endY);
+        h.Add(s.angle);
+        h.Add(s.speed);
+        AddShape(h, s.hitShape);
+        h.Add(s.damage);
+    }
+    return h.Value();
+}
+
 uint64_t HashHeavyShots()
 {
     StateHasher h;
@@ -170,6 +198,28 @@ uint64_t HashBeams()
         h.Add(b.owner);
         AddShape(h, b.hitShape);
         h.Add(b.damage);
+    }
+    return h.Value();
+}
+
+uint64_t HashParticles()
+{
+    StateHasher h;
+    for (const ParticleSlot& p : Particles) {
+        h.Add(p.active);
+        h.Add(p.frame);
+        h.Add(p.age);
+        h.Add(p.x);
+        h.Add(p.y);
+        h.Add(p.speed);
+        h.Add(p.angle);
+        h.Add(p.turn);
+        h.Add(p.spin);
+        h.Add(p.spinStep);
+        h.Add(p.scale);
+        h.Add(p.scaleStep);
+        h.Add(p.alpha);
+        h.Add(p.alphaStep);
     }
     return h.Value();
 }
@@ -268,7 +318,9 @@ std::vector<StateHashPart> HashStageStateParts()
         {"timeline", HashTimeline()},
         {"actors", HashActors()},
         {"heavy shots", HashHeavyShots()},
+        {"shots", HashShots()},
         {"beams", HashBeams()},
+        {"particles", HashParticles()},
         {"screen effects", HashScreenEffects()},
         {"stage variables", HashStageVariables()},
         {"pause menu", HashPauseMenu()},

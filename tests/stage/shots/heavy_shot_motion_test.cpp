@@ -622,4 +622,37 @@ TEST(HeavyShotMotion, TurningRayBecomesARayOffTheField)
     EXPECT_FLOAT_EQ(HeavyShots[0].angle, PI_F);  // toward the heroine at (320, 400)
 }
 
+// The energy ring emitter on NORMAL: 9 heavy 433s with its first ring and
+// 72 heavy 441s with its second, each starting at age 0 after this frame's
+// heavy-shot walk.
+TEST(HeavyShotMotion, RingEmitterFiresHeavyShotsIntoThisPool)
+{
+    SetUpWorld();
+    SpawnShot(440, 320, 240, 0, 5, 0, -1);
+    auto frame = [] {
+        ClearBeams();
+        UpdateHeavyShots();
+        UpdateShots();
+    };
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(CountActive(HEAVY_RIVAL7_NEEDLE), 9);
+    for (const HeavyShotSlot& s : HeavyShots) {
+        if (s.active != 1) continue;
+        EXPECT_EQ(s.age, 0);
+        EXPECT_EQ(s.owner, 5);
+        EXPECT_EQ(s.x, 320.0f);
+        EXPECT_EQ(s.hp, 1000);
+    }
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(CountActive(HEAVY_RIVAL7_NEEDLE), 9);
+    EXPECT_EQ(CountActive(HEAVY_RIVAL7_RING_SPARK), 72);
+    frame();  // the sparks fly out, slowing toward 12
+    for (const HeavyShotSlot& s : HeavyShots) {
+        if (s.active == 1 && s.type == HEAVY_RIVAL7_RING_SPARK) {
+            EXPECT_EQ(s.speed, 15.0f);
+            EXPECT_NEAR(std::hypot(s.x - 320.0, s.y - 240.0), 15.0, 1e-3);
+        }
+    }
+}
+
 }  // namespace
