@@ -17,9 +17,9 @@ inline void ClearShotPools()
 {
     ResetHeavyShots();
     ResetBeams();
-    for (ShotSlot& shot : Shots) shot = ShotSlot{};
+    ResetShots();
+    ResetParticles();
     for (EffectSlot& effect : Effects) effect = EffectSlot{};
-    for (ParticleSlot& particle : Particles) particle = ParticleSlot{};
 }
 
 // The generator's state after `draws` ran from `seed`: what a routine must
