@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -151,10 +152,14 @@ TEST(Beams, SwordImpactWritesSparks)
                 s.spin = static_cast<float>(RandomInt(0, 62831) * 0.0001);
                 s.spinStep = static_cast<float>(RandomInt(0, 62831) * 0.0001 * static_cast<double>(0.1f));
             }
+            SpawnEffect(5, 300, 200, 1.0f, 0);  // the slash, after the sparks
         });
+        const std::vector<EffectSlot> slash(Effects, Effects + EFFECT_COUNT);
+        for (EffectSlot& effect : Effects) effect = EffectSlot{};
         RandomSeed(21);
         BeamImpact(slot);
         EXPECT_EQ(RandomState(), state);
+        EXPECT_EQ(memcmp(Effects, slash.data(), sizeof Effects), 0);
         const int32_t first = PARTICLE_COUNT - c.freeSlots;
         for (int32_t k = 0; k < sparks; ++k) {
             const ParticleSlot& p = Particles[first + k];
@@ -254,9 +259,17 @@ TEST(Beams, ImpactSounds)
         RearmSoundEffects();
         StageClock = c.clock;
         PlayerState.stateTimer = c.stateTimer;
-        const int32_t slot = RegisterBeam(c.kind, 300, 200, 0, 3);
+        PlayerState.x = 50;
+        PlayerState.y = 60;
+        // Effect 1 where the heroine is (5, 6) or at the beam (34).
+        if (c.kind == BEAM_PATTERN_5) SpawnEffect(1, 50, 60, 0, 0);
+        if (c.kind == BEAM_EFFECT_34) SpawnEffect(1, 300, 200, 0, 0);
+        const std::vector<EffectSlot> effects(Effects, Effects + EFFECT_COUNT);
+        for (EffectSlot& effect : Effects) effect = EffectSlot{};
+        const int32_t slot = RegisterBeam(c.kind, 300, 200, 0.5f, 3);
         const uint32_t state = RandomState();
         BeamImpact(slot);
+        EXPECT_EQ(memcmp(Effects, effects.data(), sizeof Effects), 0) << c.name;
         for (int32_t id = 0; id < SE_ID_COUNT; ++id) EXPECT_EQ(SoundPlayed(id), id == c.sound) << c.name << " " << id;
         if (c.kind != BEAM_MINE_FIELD_A && c.kind != BEAM_MINE_RING_A && c.kind != BEAM_RIVAL6_358 &&
             c.kind != BEAM_BLADE_EVEN && c.kind != BEAM_BLADE_ODD) {

@@ -2,7 +2,9 @@
 // of their rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -537,21 +539,32 @@ TEST(HeavyShotMotion, BeamCarriers)
 }
 
 // Type 354 bursts off the field after age 50: it is removed, and of its
-// five explosions each draws its y offset before its x offset.
+// five explosions each draws its y offset before its x offset (compared
+// with the same calls made from the same seed).
 TEST(HeavyShotMotion, TorpedoBurstsOffTheField)
 {
     SetUpWorld();
     Spawn(HEAVY_RIVAL6_TORPEDO, 700, 240, 0, 40);
     Frames(10);  // age 50: not yet
     EXPECT_EQ(HeavyShots[0].active, 1);
-    const uint32_t seed = 1234;
-    const uint32_t expected = StateAfter(seed, [] {
-        for (int i = 0; i < 10; ++i) RandomFloat(-100, 100);
-    });
-    RandomSeed(seed);
+    const std::vector<EffectSlot> before(Effects, Effects + EFFECT_COUNT);
+    RandomSeed(1234);
     Frames(1);
     EXPECT_EQ(HeavyShots[0].active, 0);
-    EXPECT_EQ(RandomState(), expected);
+    const uint32_t state = RandomState();
+    const std::vector<EffectSlot> burst(Effects, Effects + EFFECT_COUNT);
+
+    std::copy(before.begin(), before.end(), Effects);
+    const float x = HeavyShots[0].x;
+    const float y = HeavyShots[0].y;
+    RandomSeed(1234);
+    for (int32_t k = 0; k < 5; ++k) {
+        const float dy = RandomFloat(-100, 100);
+        const float dx = RandomFloat(-100, 100);
+        SpawnEffect(2, x + dx, y + dy, 0, 8 * k);
+    }
+    EXPECT_EQ(RandomState(), state);
+    EXPECT_EQ(memcmp(Effects, burst.data(), sizeof Effects), 0);
 }
 
 TEST(HeavyShotMotion, Lifetimes)
