@@ -110,8 +110,8 @@ public:
     {
         ResetShots();
         ResetParticles();
-        std::memset(HeavyShots, 0, sizeof HeavyShots);
-        std::memset(Beams, 0, sizeof Beams);
+        ResetHeavyShots();
+        ResetBeams();
         ResetEnemies();
         PlayerState = PlayerStateData{};
         PlayerState.x = kHeroX;
