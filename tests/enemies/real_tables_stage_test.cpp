@@ -66,6 +66,7 @@ struct Seen {
 
 TEST(RealTablesStage, ObjectsShowHitPushDieAndFireOnEveryDifficulty)
 {
+    std::vector<int> shotsByBank;
     for (int32_t difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD}) {
         SCOPED_TRACE("difficulty " + std::to_string(difficulty));
         Seen seen;
@@ -108,7 +109,12 @@ TEST(RealTablesStage, ObjectsShowHitPushDieAndFireOnEveryDifficulty)
         int enemyDraws = 0;
         for (const KitDrawRecord& d : result.live.draws) enemyDraws += d.name == "gf\\enemy.dat|enemy01";
         EXPECT_GE(enemyDraws, 7);
+        shotsByBank.push_back(seen.enemyShots);
     }
+    // Each difficulty fires its own numbers: EASY the fewest, HARD the most.
+    ASSERT_EQ(shotsByBank.size(), 3u);
+    EXPECT_LT(shotsByBank[0], shotsByBank[1]);
+    EXPECT_LT(shotsByBank[1], shotsByBank[2]);
 }
 
 }  // namespace
