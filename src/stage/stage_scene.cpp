@@ -8,6 +8,7 @@
 #include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/scenery.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/main.h"
@@ -164,7 +165,7 @@ void DrawEnemyLayers()
 }
 
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the stage
+// that exist so far: the 3D background, flashes and cut-ins, the stage
 // objects, popups, the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
@@ -179,6 +180,9 @@ void DrawStageFrame()
     SetRenderState(KIT_RS_ZWRITEENABLE, 1);
     SetRenderState(KIT_RS_FOGENABLE, 1);
     SetBlendingType(KIT_BLEND_ALPHA);
+    // Outside the generator lock: the backgrounds of stages 2 and 7 draw
+    // numbers.
+    DrawStageScenery();
     SetRenderState(KIT_RS_FOGENABLE, 0);
     SetRenderState(KIT_RS_ZENABLE, 0);
     {
@@ -303,6 +307,8 @@ void StageInit()
     PhaseTimer = PhaseTimerData{};
     PauseState.PauseOpen = 0;
     StagePhase = 0;
+    // The first user of the seeded generator: nothing draws in between.
+    CreateStageScenery();
 
     StartFade(FADE_UNCOVER_WIPE, 0.01f);
     ClearInput();
@@ -355,6 +361,7 @@ void StageRelease()
         Release(GameState.camera);
         GameState.camera = KitCamera{};
     }
+    ReleaseStageScenery();
 
     if (GameMode >= 0) {
         CurrentScene = SCENE_RESULT;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
+#include "scenery/stage2_scenery.h"
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
@@ -39,7 +41,12 @@ struct RunSetup {
     int32_t weaponA;
     int32_t weaponB;
     int32_t option;
+    int32_t stage = kStage;
 };
+
+// Writes that patterns and scripts would make, by the stage frame they are
+// made in; called before every frame of live play and of playback.
+using WorldScript = std::function<void()>;
 
 // Enters the stage scene straight from start-up, as the lobby would.
 // Whatever a stage start keeps from an earlier stage (the popups) is
@@ -50,7 +57,7 @@ void StartRun(const RunSetup& setup)
     PlayerState.weaponA = setup.weaponA;
     PlayerState.weaponB = setup.weaponB;
     PlayerState.option = setup.option;
-    EnterStage(kStage, setup.mode, DIFFICULTY_NORMAL);
+    EnterStage(setup.stage, setup.mode, DIFFICULTY_NORMAL);
 }
 
 // The test's own sprite tables: body 1 a two-part target aimed at by its
@@ -164,7 +171,18 @@ struct Coverage {
     float minX = 640;
     float maxX = 0;
     int framesOnBoxEdge = 0;
+    int stillFrames = 0;      // frames that took no input word (paused, or the pause closing)
+    int movedWhileStill = 0;  // of those, frames that changed anything but the pause menu
+    int randomSteps = 0;      // frames that drew from the generator
 };
+
+// The parts of the stage state that a frame without an update must leave
+// as they were.
+std::vector<StateHashPart> WithoutPauseMenu(std::vector<StateHashPart> parts)
+{
+    std::erase_if(parts, [](const StateHashPart& p) { return p.name == "pause menu"; });
+    return parts;
+}
 
 // A pause of live play: F2 opens the menu on frame `open`; the menu takes
 // no keys until X closes it on frame `close` (after its slide-in).
@@ -178,7 +196,7 @@ struct PauseWindow {
 constexpr int kFramesPerPause = 250;
 
 Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage& coverage,
-               const std::vector<PauseWindow>& pauses = {})
+               const std::vector<PauseWindow>& pauses = {}, const WorldScript& world = {})
 {
     const uint32_t name[REPLAY_NAME_LENGTH] = {1, 2, 3, 4, 5, 6, 7, 8};
     Trace trace;
@@ -187,12 +205,15 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
     StageData().WriteTo(game.Folder());
     ScriptLiveInput(game);
     bool saved = false;
+    int32_t lastWords = -1;
+    std::vector<StateHashPart> lastParts;
     game.OnFrame([&](int frame, HeadlessFrameInput& input) {
         if (frame == 0) {
             SetTables();
             StartRun(setup);
             return;
         }
+        if (world && !saved) world();
         for (const PauseWindow& pause : pauses) {
             if (frame == pause.open) input.keys[KIT_VK_F2] = true;
             if (frame > pause.open && frame <= pause.close) {
@@ -204,6 +225,16 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
         // Frames under the pause menu run no update: they leave the state of
         // the processed frame before them (the menu's own aside).
         trace[StageFrame] = HashStageStateParts();
+        const std::vector<StateHashPart> parts = WithoutPauseMenu(trace[StageFrame]);
+        if (!lastParts.empty()) {
+            if (StageFrame == lastWords) {
+                coverage.stillFrames += 1;
+                if (!FirstDifferingPart(parts, lastParts).empty()) coverage.movedWhileStill += 1;
+            }
+            if (parts.back().hash != lastParts.back().hash) coverage.randomSteps += 1;
+        }
+        lastWords = StageFrame;
+        lastParts = parts;
         const PlayerStateData& p = PlayerState;
         coverage.states.insert(p.state);
         if (p.lockTarget != coverage.lastLock && p.lockTarget >= 0) coverage.lockPicks += 1;
@@ -223,10 +254,10 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
             saved = true;
             RequestExit();
             ClearReplayBuffer();
-            ReplayBuffer.played[kStage] = 1;
-            ReplayBuffer.weapons[kStage] = {GetWeaponIndex(setup.weaponA), GetWeaponIndex(setup.weaponB)};
-            ReplayBuffer.option[kStage] = setup.option;
-            ReplayBuffer.input[kStage] = StageInputLog;
+            ReplayBuffer.played[setup.stage] = 1;
+            ReplayBuffer.weapons[setup.stage] = {GetWeaponIndex(setup.weaponA), GetWeaponIndex(setup.weaponB)};
+            ReplayBuffer.option[setup.stage] = setup.option;
+            ReplayBuffer.input[setup.stage] = StageInputLog;
             SaveReplay(0, name);
         }
     });
@@ -236,7 +267,8 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
     return trace;
 }
 
-Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
+Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded, int32_t stage = kStage,
+               const WorldScript& world = {})
 {
     Trace trace;
     ClearReplayBuffer();
@@ -248,11 +280,12 @@ Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
         if (frame == 0) {
             SetTables();
             loaded = LoadReplay(kReplayPath);
-            const ReplayWeapons weapons = ReplayBuffer.weapons[kStage];
+            const ReplayWeapons weapons = ReplayBuffer.weapons[stage];
             StartRun({MODE_REPLAY, GetWeaponState(weapons.weaponA), GetWeaponState(weapons.weaponB),
-                      ReplayBuffer.option[kStage]});
+                      ReplayBuffer.option[stage], stage});
             return;
         }
+        if (world) world();
         trace[StageFrame] = HashStageStateParts();
     });
     game.Run(kStageFrames + 1);
@@ -334,6 +367,45 @@ TEST_F(Replay, PlaybackRepeatsALiveStageThatWasPaused)
     // The comparison saw the pauses: the menu differs where live play paused.
     EXPECT_NE(FirstDifference(live, playback, part), 0);
     EXPECT_EQ(part, "pause menu");
+    // The paused frames and the frames in which the menu closed moved
+    // nothing.
+    EXPECT_GT(coverage.stillFrames, 150);
+    EXPECT_EQ(coverage.movedWhileStill, 0);
+}
+
+// Stage 2 paused while its camera dives: the background draws the bubbles'
+// numbers in its per-frame routine, which also runs in paused frames.
+TEST_F(Replay, PlaybackRepeatsAStage2DivePausedUnderWater)
+{
+    RunSetup setup = live_;
+    setup.stage = 1;
+    // Pattern 39's dive at stage frame 100: from 140 toward -50 by 0.5, under
+    // the water from about frame 380, at -40 by about 460. Pattern 40 sends
+    // the camera up again at frame 1500.
+    const WorldScript world = [] {
+        if (StageFrame == 100) {
+            Stage2Scenery.cameraTarget = -50;
+            Stage2Scenery.cameraStep = 0.5f;
+        }
+        if (StageFrame == 1500) Stage2Scenery.cameraTarget = 150;
+    };
+    const std::vector<PauseWindow> pauses = {{420, 500}, {700, 780}};
+    std::vector<uint8_t> replayFile;
+    Coverage coverage;
+    const Trace live = PlayLive(setup, replayFile, coverage, pauses, world);
+    ASSERT_EQ(live.size(), static_cast<size_t>(kStageFrames));
+    EXPECT_GT(coverage.stillFrames, 150);
+    EXPECT_EQ(coverage.movedWhileStill, 0);
+    EXPECT_GT(coverage.randomSteps, 100);                   // the bubbles drew numbers
+    EXPECT_NEAR(Stage2Scenery.cameraHeight, 150.0f, 0.5f);  // back up, resting within a step
+    EXPECT_EQ(GameState.GameStateTextures.clearColor, STAGE2_AIR_COLOR);
+
+    bool loaded = false;
+    const Trace playback = PlayBack(replayFile, loaded, setup.stage, world);
+    ASSERT_TRUE(loaded);
+    std::string part;
+    const int32_t frame = FirstDifference(live, playback, part, {"pause menu"});
+    EXPECT_EQ(frame, 0) << "playback leaves the live stage at stage frame " << frame << " (" << part << ")";
 }
 
 TEST_F(Replay, OneChangedWordIsCaughtOnItsFrame)

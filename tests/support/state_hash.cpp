@@ -8,6 +8,7 @@
 #include "stage/lockon.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "support/scenery_hash.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ std::vector<StateHashPart> HashStageStateParts()
         {"screen effects", HashScreenEffects()},
         {"stage variables", HashStageVariables()},
         {"pause menu", HashPauseMenu()},
+        {"scenery", HashStageScenery()},
         {"random", HashRandom()},
     };
 }

@@ -41,8 +41,8 @@ struct StateHashPart {
 };
 
 // One hash per part of the stage state, always in the same order: the
-// heroine, the lock list, each pool, the stage variables and the random
-// generator. The game mode and the live input log are left out: they are
+// heroine, the lock list, each pool, the stage variables, the stage
+// background and the random generator. The game mode and the live input log are left out: they are
 // what tells live play from playback.
 std::vector<StateHashPart> HashStageStateParts();
 // All parts in one value.

@@ -1,0 +1,314 @@
+// The backgrounds' dispatch, the routines they share, their create
+// sequences as the first stage frame records them, and their releases.
+#include "scenery/scenery.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "scenery/stage1_scenery.h"
+#include "scenery/stage2_scenery.h"
+#include "scenery/stage3_scenery.h"
+#include "scenery_frames.h"
+#include "stage/stage_scene.h"
+#include "support/stage_start.h"
+
+namespace {
+
+TEST(SceneryMotion, ApproachesAndScrolls)
+{
+    enum Form { FIXED, SIGNED, SCROLL_500, SCROLL_200 };
+    struct Case {
+        const char* name;
+        Form form;
+        float value;
+        float target;  // the bound for scrolls
+        double step;
+        int steps;
+        float expected;
+    };
+    const Case cases[] = {
+        {"fixed: up", FIXED, 0, 1, 0.25, 2, 0.5f},
+        {"fixed: down", FIXED, 1, 0, 0.25, 2, 0.5f},
+        {"fixed: within a step above rests", FIXED, 0.05f, 0, 0.1, 9, 0.05f},
+        {"fixed: within a step below moves up once, then rests", FIXED, -0.05f, 0, 0.1, 9,
+         static_cast<float>(-0.05f + 0.1)},
+        {"fixed: on the target", FIXED, 3, 3, 0.1, 5, 3},
+        {"signed: up", SIGNED, 0, 10, 2, 3, 6},
+        {"signed: an overshoot stops beyond the target", SIGNED, 9, 10, 2, 5, 11},
+        {"signed: down, overshooting", SIGNED, 1, 0, -2, 5, -1},
+        {"signed: a positive step above the target stays", SIGNED, 11, 10, 2, 5, 11},
+        {"signed: a negative step below the target stays", SIGNED, 0, 10, -2, 5, 0},
+        {"signed: a zero step stays", SIGNED, 5, 10, 0, 5, 5},
+        {"scroll: reaching the bound stays", SCROLL_500, 499, 500, 1, 1, 500},
+        {"scroll: passing the bound loses twice it", SCROLL_500, 499.5f, 500, 1, 1, -499.5f},
+        {"scroll: 1000 steps of 1 come round", SCROLL_500, -500, 500, 1, 1000, 500},
+        {"scroll: bound 200", SCROLL_200, 198, 200, 4, 1, -198},
+    };
+    for (const Case& c : cases) {
+        float v = c.value;
+        for (int i = 0; i < c.steps; ++i) {
+            switch (c.form) {
+                case FIXED: ApproachByFixedStep(v, c.target, c.step); break;
+                case SIGNED: ApproachBySignedStep(v, c.target, c.step); break;
+                case SCROLL_500:
+                case SCROLL_200: AdvanceSceneryScroll(v, c.step, c.target); break;
+            }
+        }
+        EXPECT_EQ(v, c.expected) << c.name;
+    }
+
+    // 2 pi itself is kept; just above it the angle comes round.
+    float angle = SCENERY_TWO_PI;
+    WrapSceneryAngle(angle);
+    EXPECT_EQ(angle, SCENERY_TWO_PI);
+    angle = SCENERY_TWO_PI + 0.5f;
+    WrapSceneryAngle(angle);
+    EXPECT_FLOAT_EQ(angle, 0.5f);
+}
+
+// One render the first stage frame must make.
+struct ExpectedRender {
+    KitModelKind kind;
+    const char* texture;  // entry of gf\3dbg.dat
+    uint32_t light;
+    uint32_t fog;
+    KitVector3 position;
+    int blend;
+};
+
+struct ExpectedWorld {
+    int32_t stage;
+    float farDistance;
+    uint32_t color;
+    float fogStart;
+    float fogEnd;
+    float ambient;
+    KitVector3 lightDirection;
+    std::vector<ExpectedRender> renders;
+};
+
+TEST(SceneryCreate, FirstFrameOfEachStage)
+{
+    const float skyX = static_cast<float>((1500 - 990.0) * std::cos(0.5));
+    const float skyZ = static_cast<float>((1500 - 990.0) * std::sin(0.5));
+    const ExpectedWorld worlds[] = {
+        {0,
+         2000,
+         0xFF829AFAu,
+         400,
+         1000,
+         1.0f,
+         {-8, -20, 8},
+         {
+             {KitModelKind::Sphere, "st01_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {0, 0, 0}, KIT_BLEND_ALPHA},
+             {KitModelKind::Billboard, "st01_sun", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {0, 500, 5}, KIT_BLEND_ADD},
+             {KitModelKind::PlaneXZ, "st01_forest", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, {500, 0, 0}, KIT_BLEND_ALPHA},
+             {KitModelKind::PlaneXZ, "st01_clowd", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, {500, 40, 0}, KIT_BLEND_ALPHA},
+         }},
+        {1,
+         2000,
+         0xFF32C8FFu,
+         0,
+         1000,
+         1.0f,
+         {-8, -20, 8},
+         {
+             {KitModelKind::Sphere, "st02_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {0, 0, 0}, KIT_BLEND_ALPHA},
+             {KitModelKind::PlaneXZ, "st02_pool", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, {500, 0, 0}, KIT_BLEND_ALPHA},
+         }},
+        {2,
+         1000,
+         0xFFAAA096u,
+         0,
+         1000,
+         0.5f,
+         {-1, -1, 2},
+         {
+             {KitModelKind::HeightField, "st03_skin", KIT_LIGHT_DEFAULT, KIT_FOG_LINEAR, {0, 0, 0}, KIT_BLEND_ALPHA},
+             {KitModelKind::Billboard, "st03_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {skyX, 300, skyZ},
+              KIT_BLEND_ALPHA},
+         }},
+    };
+    for (const ExpectedWorld& w : worlds) {
+        SceneryKit kit;
+        EnterStage(w.stage, MODE_PRACTICE, DIFFICULTY_NORMAL);
+        FramePump();
+        StageScene();
+        const std::string stage = "stage index " + std::to_string(w.stage);
+
+        EXPECT_EQ(CameraFarDistance(), w.farDistance) << stage;
+        EXPECT_EQ(GameState.GameStateTextures.clearColor, w.color) << stage;
+        ASSERT_FALSE(kit.Draws().empty()) << stage;
+        EXPECT_EQ(kit.Draws()[0].op, KitDrawOp::ClearTarget) << stage;
+        EXPECT_EQ(kit.Draws()[0].color, w.color) << stage;
+
+        const std::vector<KitModelRender>& renders = kit.Record().renders;
+        ASSERT_EQ(renders.size(), w.renders.size()) << stage;
+        KitVector3 direction = w.lightDirection;
+        ASSERT_TRUE(KitNormalize(direction));
+        for (size_t i = 0; i < renders.size(); ++i) {
+            const KitModelRender& r = renders[i];
+            const ExpectedRender& e = w.renders[i];
+            const std::string what = stage + " render " + std::to_string(i) + " " + e.texture;
+            EXPECT_EQ(r.kind, e.kind) << what;
+            EXPECT_EQ(r.states.blendType, e.blend) << what;
+            EXPECT_TRUE(r.states.fog) << what;
+            EXPECT_TRUE(r.camera.applied) << what;
+            const KitVector3 p = RenderPosition(r);
+            EXPECT_FLOAT_EQ(p.x, e.position.x) << what;
+            EXPECT_FLOAT_EQ(p.y, e.position.y) << what;
+            EXPECT_FLOAT_EQ(p.z, e.position.z) << what;
+            EXPECT_EQ(r.fog.start, w.fogStart) << what;
+            EXPECT_EQ(r.fog.end, w.fogEnd) << what;
+            EXPECT_EQ(r.fog.color, w.color) << what;
+            EXPECT_EQ(r.lighting.ambient, w.ambient) << what;
+            const KitLight& light = r.lighting.lights[0];
+            EXPECT_TRUE(light.enabled) << what;
+            EXPECT_EQ(light.r + light.g + light.b, 3.0f) << what;
+            EXPECT_EQ(light.direction, direction) << what;
+            ASSERT_FALSE(r.meshes.empty()) << what;
+            for (const KitMeshDraw& mesh : r.meshes) {
+                EXPECT_EQ(mesh.textureName, std::string("gf\\3dbg.dat|") + e.texture) << what;
+                EXPECT_TRUE(mesh.textureLoaded) << what;
+                EXPECT_EQ(mesh.lightType, e.light) << what;
+                EXPECT_EQ(mesh.fogType, e.fog) << what;
+                EXPECT_EQ(mesh.a + mesh.r + mesh.g + mesh.b, 4.0f) << what;
+            }
+        }
+    }
+}
+
+TEST(SceneryCreate, ModelsHoldTheirOwnTextures)
+{
+    SceneryKit kit;
+    // Stage 1: models in the order forest, cloud, sky, sun, then the lens
+    // sheet; each model's texture is held by the model alone.
+    CreateScenery(0);
+    const Stage1SceneryData& s1 = Stage1Scenery;
+    const uint32_t order[] = {s1.forestPlane.id, s1.cloudPlane.id, s1.skySphere.id, s1.sunBillboard.id,
+                              s1.lensTexture.id};
+    for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1], order[i]) << i;
+    for (KitModel model : {s1.forestPlane, s1.cloudPlane, s1.skySphere, s1.sunBillboard}) {
+        EXPECT_EQ(ModelTextureRefs(model), 1);
+    }
+    EXPECT_EQ(Kit().textures.RefCount(s1.lensTexture.id), 1);
+    EXPECT_TRUE(IsTextureLoaded(s1.lensTexture));
+    EXPECT_EQ(s1.scroll, -500.0f);
+    EXPECT_EQ(s1.amplitude, 0.3f);
+    EXPECT_EQ(s1.pitchBase, -0.6f);
+    ReleaseStageScenery();
+
+    CreateScenery(1);
+    const Stage2SceneryData& s2 = Stage2Scenery;
+    EXPECT_LT(s2.poolPlane.id, s2.surfacePlane.id);
+    EXPECT_LT(s2.surfacePlane.id, s2.skySphere.id);
+    for (KitModel model : {s2.poolPlane, s2.surfacePlane, s2.skySphere}) EXPECT_EQ(ModelTextureRefs(model), 1);
+    ReleaseStageScenery();
+
+    // Stage 3: the plane's texture is also kept in planeTexture; the height
+    // map is released once the terrain is built.
+    CreateScenery(2);
+    const Stage3SceneryData& s3 = Stage3Scenery;
+    EXPECT_LT(s3.terrain.id, s3.plane.id);
+    EXPECT_LT(s3.plane.id, s3.skyBillboard.id);
+    EXPECT_EQ(ModelTextureRefs(s3.terrain), 1);
+    EXPECT_EQ(ModelTextureRefs(s3.plane), 2);
+    EXPECT_EQ(Kit().textures.RefCount(s3.planeTexture.id), 2);
+    EXPECT_EQ(ModelTextureRefs(s3.skyBillboard), 1);
+    EXPECT_EQ(Kit().surfaces.Count(), 0u);
+    const ModelObject* terrain = Kit().models.Find(s3.terrain.id);
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->meshes.size(), 16u * 16u);  // a 65 x 65 map in 16 x 16 meshes
+    EXPECT_EQ(terrain->meshes[0].lightType, KIT_LIGHT_DEFAULT);
+    const ModelObject* plane = Kit().models.Find(s3.plane.id);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->meshes[0].lightType, KIT_LIGHT_VERTEX);
+    EXPECT_EQ(plane->meshes[0].fogType, KIT_FOG_LINEAR);
+}
+
+TEST(SceneryRelease, EveryHandleOnceThenCleared)
+{
+    struct Case {
+        int32_t stage;
+        std::vector<KitModel*> models;
+        std::vector<KitTexture*> textures;
+    };
+    Stage1SceneryData& s1 = Stage1Scenery;
+    Stage2SceneryData& s2 = Stage2Scenery;
+    Stage3SceneryData& s3 = Stage3Scenery;
+    const Case cases[] = {
+        {0, {&s1.cloudPlane, &s1.forestPlane, &s1.skySphere, &s1.sunBillboard}, {&s1.lensTexture}},
+        {1, {&s2.poolPlane, &s2.surfacePlane, &s2.skySphere}, {}},
+        {2, {&s3.terrain, &s3.plane, &s3.skyBillboard}, {&s3.planeTexture}},
+    };
+    for (const Case& c : cases) {
+        SceneryKit kit;
+        CreateScenery(c.stage);
+        KitCamera camera = GameState.camera;
+        ASSERT_TRUE(camera) << c.stage;
+        for (KitModel* model : c.models) ASSERT_TRUE(*model) << c.stage;
+        ReleaseStageScenery();
+        for (KitModel* model : c.models) EXPECT_FALSE(*model) << c.stage;
+        for (KitTexture* texture : c.textures) EXPECT_FALSE(*texture) << c.stage;
+        EXPECT_FALSE(GameState.camera) << c.stage;
+        EXPECT_EQ(Kit().cameras.Find(camera.id), nullptr) << c.stage;
+        EXPECT_EQ(Kit().models.Count(), 0u) << c.stage;
+        EXPECT_EQ(Kit().textures.Count(), 0u) << c.stage;
+
+        // A second release, and one after a stage start that made other
+        // objects, finds no handle of its own and frees nothing else.
+        KitTexture other = CreateTexture("gf\\3dbg.dat", "st01_sky", 1, nullptr);
+        GameState.camera = CreateCamera();
+        KitCamera otherCamera = GameState.camera;
+        ReleaseStageScenery();
+        EXPECT_EQ(Kit().textures.RefCount(other.id), 1) << c.stage;
+        EXPECT_FALSE(GameState.camera) << c.stage;  // the camera slot is the stage's, whoever filled it
+        EXPECT_EQ(Kit().cameras.Find(otherCamera.id), nullptr) << c.stage;
+        ReleaseStageScenery();
+        EXPECT_EQ(Kit().textures.RefCount(other.id), 1) << c.stage;
+    }
+}
+
+TEST(SceneryDispatch, StagesOutsideTheTableHaveNoBackground)
+{
+    for (int32_t stage : {-1, 7, 100}) {
+        SceneryKit kit;
+        CreateScenery(stage);
+        EXPECT_FALSE(GameState.camera) << stage;
+        EXPECT_EQ(Kit().models.Count(), 0u) << stage;
+        EXPECT_EQ(RandomState(), 0u) << stage;
+        DrawSceneryFrame();
+        EXPECT_TRUE(kit.Record().renders.empty()) << stage;
+        ReleaseStageScenery();
+    }
+}
+
+// The stage start creates the background after the seeding and before the
+// fade, the stage frame draws it first, and the stage release frees it
+// after the stage's own camera release.
+TEST(SceneryStageFrame, CreatedByTheStartAndReleasedByTheRelease)
+{
+    SceneryKit kit;
+    EnterStage(1, MODE_PRACTICE, DIFFICULTY_NORMAL);
+    FramePump();
+    StageScene();
+    EXPECT_TRUE(Stage2Scenery.poolPlane);
+    EXPECT_EQ(Stage2Scenery.scroll, -498.0f);  // the first frame advanced
+    EXPECT_EQ(RandomState(), 0u);              // above the water: no bubble
+    ASSERT_FALSE(kit.Record().renders.empty());
+    for (const KitModelRender& r : kit.Record().renders) {
+        EXPECT_EQ(r.drawsBefore, 2u);  // after the clears, before any 2D draw
+        EXPECT_TRUE(r.states.depthTest);
+        EXPECT_TRUE(r.states.depthWrite);
+    }
+    StageRelease();
+    EXPECT_FALSE(Stage2Scenery.poolPlane);
+    EXPECT_FALSE(Stage2Scenery.skySphere);
+    EXPECT_FALSE(GameState.camera);
+    EXPECT_EQ(Kit().models.Count(), 0u);
+}
+
+}  // namespace
