@@ -20,7 +20,7 @@ struct LensFlarePiece {
 };
 
 constexpr LensFlarePiece LensFlarePieces[LENS_FLARE_QUADS] = {
-    {2.0, 128, {0, 128, 127, 255}},   {1.8, 48, {192, 64, 255, 127}}, {1.4, 24, {128, 0, 191, 63}},
+    {2.0, 128, {0, 128, 127, 255}}, {1.8, 48, {192, 64, 255, 127}},  {1.4, 24, {128, 0, 191, 63}},
     {0.9, 64, {128, 64, 191, 127}}, {0.6, 96, {128, 128, 255, 255}},
 };
 
@@ -89,7 +89,8 @@ int BuildLensFlare(const KitPoint& sun, LensFlareQuad (&quads)[LENS_FLARE_QUADS]
         const LensFlarePiece& piece = LensFlarePieces[i];
         const int32_t cx = FlareCentre(x, 320, piece.f);
         const int32_t cy = FlareCentre(y, 240, piece.f);
-        quads[i] = LensFlareQuad{{cx - piece.half, cy - piece.half, cx + piece.half, cy + piece.half}, piece.src, color};
+        quads[i] =
+            LensFlareQuad{{cx - piece.half, cy - piece.half, cx + piece.half, cy + piece.half}, piece.src, color};
     }
     return LENS_FLARE_QUADS;
 }

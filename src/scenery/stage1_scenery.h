@@ -10,10 +10,10 @@
 
 // StageEventFlags bits that steer the stage-1 camera.
 enum Stage1SceneryFlag : int32_t {
-    STAGE1_RIVAL_IN = 0x04,         // the script: the rival has come
-    STAGE1_SWAY_WIDENED = 0x08,     // the background: the sway went to 0.8
-    STAGE1_PITCH_RAISED = 0x10,     // the background: the base pitch reached 0
-    STAGE1_PITCH_RISING = 0x20,     // the script: the base pitch starts rising
+    STAGE1_RIVAL_IN = 0x04,      // the script: the rival has come
+    STAGE1_SWAY_WIDENED = 0x08,  // the background: the sway went to 0.8
+    STAGE1_PITCH_RAISED = 0x10,  // the background: the base pitch reached 0
+    STAGE1_PITCH_RISING = 0x20,  // the script: the base pitch starts rising
 };
 
 // Fields in order; the create routine sets every one (initial values in

@@ -22,7 +22,7 @@ public:
     SceneryKit()
     {
         WriteSceneryFixture(Folder());
-        SetImageLoader(GameHooks().loadImage);
+        SetImageLoader(LoadKitImage);
     }
 };
 

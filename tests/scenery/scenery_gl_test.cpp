@@ -61,7 +61,7 @@ protected:
     {
         ASSERT_TRUE(kit_.IsOpen()) << "no OpenGL 3.3 context on this driver";
         WriteSceneryFixture(kit_.Folder());
-        SetImageLoader(GameHooks().loadImage);
+        SetImageLoader(LoadKitImage);
     }
 
     // Starts the stage and runs its first frame.

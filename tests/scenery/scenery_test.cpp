@@ -128,8 +128,7 @@ TEST(SceneryCreate, FirstFrameOfEachStage)
          {-1, -1, 2},
          {
              {KitModelKind::HeightField, "st03_skin", KIT_LIGHT_DEFAULT, KIT_FOG_LINEAR, {0, 0, 0}, KIT_BLEND_ALPHA},
-             {KitModelKind::Billboard, "st03_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {skyX, 300, skyZ},
-              KIT_BLEND_ALPHA},
+             {KitModelKind::Billboard, "st03_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {skyX, 300, skyZ}, KIT_BLEND_ALPHA},
          }},
     };
     for (const ExpectedWorld& w : worlds) {

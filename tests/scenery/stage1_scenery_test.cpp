@@ -19,8 +19,8 @@ TEST(Stage1Flare, AlphaByTheSunsHeight)
         uint32_t alpha;
     };
     const Case cases[] = {
-        {-300, 0, 0},  {-100, 0, 0},  {-99.9f, 5, 0}, {-99.01f, 5, 0}, {-99, 5, 1},
-        {-37, 5, 63},  {-36.5f, 5, 63}, {-36, 5, 64}, {240, 5, 64},    {1e30f, 5, 64},
+        {-300, 0, 0}, {-100, 0, 0},    {-99.9f, 5, 0}, {-99.01f, 5, 0}, {-99, 5, 1},
+        {-37, 5, 63}, {-36.5f, 5, 63}, {-36, 5, 64},   {240, 5, 64},    {1e30f, 5, 64},
     };
     for (const Case& c : cases) {
         LensFlareQuad quads[LENS_FLARE_QUADS];

@@ -6,6 +6,12 @@
 #include "stage/game_state.h"
 #include "support/state_hash.h"
 
+// Each block's numbers are hashed below; its handles are not (their ids
+// differ between runs). Size and field count, handles included.
+static_assert(IsHashedWhole<Stage1SceneryData, 44, 11>());
+static_assert(IsHashedWhole<Stage2SceneryData, 32, 8>());
+static_assert(IsHashedWhole<Stage3SceneryData, 56, 14>());
+
 namespace {
 
 void HashStage1(StateHasher& h)
