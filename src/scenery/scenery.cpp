@@ -6,6 +6,10 @@
 #include "scenery/stage1_scenery.h"
 #include "scenery/stage2_scenery.h"
 #include "scenery/stage3_scenery.h"
+#include "scenery/stage4_scenery.h"
+#include "scenery/stage5_scenery.h"
+#include "scenery/stage6_scenery.h"
+#include "scenery/stage7_scenery.h"
 #include "stage/game_state.h"
 
 namespace {
@@ -16,15 +20,14 @@ struct SceneryRoutines {
     void (*release)();
 };
 
-// Stages 4 to 7 have no background yet: their rows stay empty.
 constexpr SceneryRoutines SceneryRoutineTable[] = {
     /* stage 1 */ {CreateStage1Scenery, DrawStage1Scenery, ReleaseStage1Scenery},
     /* stage 2 */ {CreateStage2Scenery, DrawStage2Scenery, ReleaseStage2Scenery},
     /* stage 3 */ {CreateStage3Scenery, DrawStage3Scenery, ReleaseStage3Scenery},
-    /* stage 4 */ {nullptr, nullptr, nullptr},
-    /* stage 5 */ {nullptr, nullptr, nullptr},
-    /* stage 6 */ {nullptr, nullptr, nullptr},
-    /* stage 7 */ {nullptr, nullptr, nullptr},
+    /* stage 4 */ {CreateStage4Scenery, DrawStage4Scenery, ReleaseStage4Scenery},
+    /* stage 5 */ {CreateStage5Scenery, DrawStage5Scenery, ReleaseStage5Scenery},
+    /* stage 6 */ {CreateStage6Scenery, DrawStage6Scenery, ReleaseStage6Scenery},
+    /* stage 7 */ {CreateStage7Scenery, DrawStage7Scenery, ReleaseStage7Scenery},
 };
 static_assert(std::size(SceneryRoutineTable) == STAGE_COUNT);
 
@@ -40,19 +43,19 @@ const SceneryRoutines* CurrentSceneryRoutines()
 void CreateStageScenery()
 {
     const SceneryRoutines* row = CurrentSceneryRoutines();
-    if (row && row->create) row->create();
+    if (row) row->create();
 }
 
 void DrawStageScenery()
 {
     const SceneryRoutines* row = CurrentSceneryRoutines();
-    if (row && row->draw) row->draw();
+    if (row) row->draw();
 }
 
 void ReleaseStageScenery()
 {
     const SceneryRoutines* row = CurrentSceneryRoutines();
-    if (row && row->release) row->release();
+    if (row) row->release();
 }
 
 void CreateSceneryWorld(const SceneryWorld& world)
@@ -107,6 +110,17 @@ void PlaceSceneryModel(KitModel model, float x, float y, float z)
     SetPosition(model, x, y, z);
     UpdateTransform(model, 0);
     Render(model);
+}
+
+void DrawSceneryTunnel(KitModel face, float scroll)
+{
+    RenderSceneryModel(face, -scroll, -100, 0);  // floor
+    RenderSceneryModel(face, -scroll, 100, 0);   // ceiling
+    for (float z : {-100.0f, 100.0f}) {
+        ResetTransform(face);
+        RotateX(face, DegreeToAngle(90));
+        PlaceSceneryModel(face, -scroll, 0, z);
+    }
 }
 
 void AdvanceSceneryScroll(float& scroll, double step, float bound)

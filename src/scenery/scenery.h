@@ -75,6 +75,11 @@ void RenderSceneryModel(KitModel model, float x, float y, float z);
 // Render.
 void PlaceSceneryModel(KitModel model, float x, float y, float z);
 
+// The square tunnel of stages 6 and 7, 200 wide along the x axis: one
+// face model drawn as the floor (y -100), the ceiling (y 100) and, turned
+// 90 degrees about x, the walls (z -100 and 100), all at x = -scroll.
+void DrawSceneryTunnel(KitModel face, float scroll);
+
 // A scroll steps on and, once above its bound, loses twice the bound.
 void AdvanceSceneryScroll(float& scroll, double step, float bound);
 // An angle above 2 pi loses 2 pi.

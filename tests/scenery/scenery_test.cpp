@@ -11,6 +11,10 @@
 #include "scenery/stage1_scenery.h"
 #include "scenery/stage2_scenery.h"
 #include "scenery/stage3_scenery.h"
+#include "scenery/stage4_scenery.h"
+#include "scenery/stage5_scenery.h"
+#include "scenery/stage6_scenery.h"
+#include "scenery/stage7_scenery.h"
 #include "scenery_frames.h"
 #include "stage/stage_scene.h"
 #include "support/stage_start.h"
@@ -69,12 +73,19 @@ TEST(SceneryMotion, ApproachesAndScrolls)
     EXPECT_FLOAT_EQ(angle, 0.5f);
 }
 
+// A material colour, alpha first.
+struct Material {
+    float a, r, g, b;
+};
+constexpr Material WHITE = {1, 1, 1, 1};
+
 // One render the first stage frame must make.
 struct ExpectedRender {
     KitModelKind kind;
-    const char* texture;  // entry of gf\3dbg.dat
+    const char* texture;  // "archive|entry"
     uint32_t light;
     uint32_t fog;
+    Material material;
     KitVector3 position;
     int blend;
 };
@@ -86,27 +97,45 @@ struct ExpectedWorld {
     float fogStart;
     float fogEnd;
     float ambient;
+    KitVector3 lightColor;
     KitVector3 lightDirection;
     std::vector<ExpectedRender> renders;
 };
 
-TEST(SceneryCreate, FirstFrameOfEachStage)
+std::vector<ExpectedWorld> ExpectedFirstFrames()
 {
     const float skyX = static_cast<float>((1500 - 990.0) * std::cos(0.5));
     const float skyZ = static_cast<float>((1500 - 990.0) * std::sin(0.5));
-    const ExpectedWorld worlds[] = {
+    const KitVector3 white{1, 1, 1};
+    const KitVector3 sun{-8, -20, 8};
+    const Material wall = {0.5f, 1, 1, 1};
+    using K = KitModelKind;
+    std::vector<ExpectedWorld> worlds = {
         {0,
          2000,
          0xFF829AFAu,
          400,
          1000,
          1.0f,
-         {-8, -20, 8},
+         white,
+         sun,
          {
-             {KitModelKind::Sphere, "st01_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {0, 0, 0}, KIT_BLEND_ALPHA},
-             {KitModelKind::Billboard, "st01_sun", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {0, 500, 5}, KIT_BLEND_ADD},
-             {KitModelKind::PlaneXZ, "st01_forest", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, {500, 0, 0}, KIT_BLEND_ALPHA},
-             {KitModelKind::PlaneXZ, "st01_clowd", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, {500, 40, 0}, KIT_BLEND_ALPHA},
+             {K::Sphere, "gf\\3dbg.dat|st01_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, WHITE, {0, 0, 0}, KIT_BLEND_ALPHA},
+             {K::Billboard, "gf\\3dbg.dat|st01_sun", KIT_LIGHT_VERTEX, KIT_FOG_NONE, WHITE, {0, 500, 5}, KIT_BLEND_ADD},
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st01_forest",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_LINEAR,
+              WHITE,
+              {500, 0, 0},
+              KIT_BLEND_ALPHA},
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st01_clowd",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_LINEAR,
+              WHITE,
+              {500, 40, 0},
+              KIT_BLEND_ALPHA},
          }},
         {1,
          2000,
@@ -114,10 +143,17 @@ TEST(SceneryCreate, FirstFrameOfEachStage)
          0,
          1000,
          1.0f,
-         {-8, -20, 8},
+         white,
+         sun,
          {
-             {KitModelKind::Sphere, "st02_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {0, 0, 0}, KIT_BLEND_ALPHA},
-             {KitModelKind::PlaneXZ, "st02_pool", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, {500, 0, 0}, KIT_BLEND_ALPHA},
+             {K::Sphere, "gf\\3dbg.dat|st02_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, WHITE, {0, 0, 0}, KIT_BLEND_ALPHA},
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st02_pool",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_LINEAR,
+              WHITE,
+              {500, 0, 0},
+              KIT_BLEND_ALPHA},
          }},
         {2,
          1000,
@@ -125,13 +161,143 @@ TEST(SceneryCreate, FirstFrameOfEachStage)
          0,
          1000,
          0.5f,
+         white,
          {-1, -1, 2},
          {
-             {KitModelKind::HeightField, "st03_skin", KIT_LIGHT_DEFAULT, KIT_FOG_LINEAR, {0, 0, 0}, KIT_BLEND_ALPHA},
-             {KitModelKind::Billboard, "st03_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {skyX, 300, skyZ}, KIT_BLEND_ALPHA},
+             {K::HeightField,
+              "gf\\3dbg.dat|st03_skin",
+              KIT_LIGHT_DEFAULT,
+              KIT_FOG_LINEAR,
+              WHITE,
+              {0, 0, 0},
+              KIT_BLEND_ALPHA},
+             {K::Billboard,
+              "gf\\3dbg.dat|st03_sky",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_NONE,
+              WHITE,
+              {skyX, 300, skyZ},
+              KIT_BLEND_ALPHA},
+         }},
+        {3,
+         2000,
+         0xFF3C1450u,
+         500,
+         1000,
+         1.0f,
+         white,
+         sun,
+         {
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st04_clowd",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_NONE,
+              {0.5f, 0.5f, 0.5f, 1},
+              {500, 0, 0},
+              KIT_BLEND_ALPHA},
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st04_clowd",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_NONE,
+              {0.5f, 0.5f, 0.5f, 1},
+              {500, 50, 0},
+              KIT_BLEND_ALPHA},
+         }},
+        {4,
+         2000,
+         0xFF001432u,
+         0,
+         1000,
+         0,
+         {0.2f, 0.2f, 0.3f},
+         sun,
+         {
+             // The flight: the cloud layer twice, no sky, no model.
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st05_clowd",
+              KIT_LIGHT_WHITE,
+              KIT_FOG_LINEAR,
+              WHITE,
+              {0, 0, 0},
+              KIT_BLEND_ALPHA},
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st05_clowd",
+              KIT_LIGHT_WHITE,
+              KIT_FOG_LINEAR,
+              WHITE,
+              {0, 50, 0},
+              KIT_BLEND_ALPHA},
+         }},
+        {5,
+         1200,
+         0xFF000000u,
+         0,
+         1000,
+         1.0f,
+         white,
+         sun,
+         {
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st06_wall",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_LINEAR,
+              wall,
+              {800, -100, 0},
+              KIT_BLEND_ALPHA},
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st06_wall",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_LINEAR,
+              wall,
+              {800, 100, 0},
+              KIT_BLEND_ALPHA},
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st06_wall",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_LINEAR,
+              wall,
+              {800, 0, -100},
+              KIT_BLEND_ALPHA},
+             {K::PlaneXZ,
+              "gf\\3dbg.dat|st06_wall",
+              KIT_LIGHT_VERTEX,
+              KIT_FOG_LINEAR,
+              wall,
+              {800, 0, 100},
+              KIT_BLEND_ALPHA},
+         }},
+        {6,
+         1200,
+         0xFF000000u,
+         0,
+         1000,
+         1.0f,
+         white,
+         sun,
+         {
+             {K::Sphere, "gf\\3dbg.dat|st07_seal", KIT_LIGHT_VERTEX, KIT_FOG_NONE, WHITE, {0, 0, 0}, KIT_BLEND_ALPHA},
          }},
     };
-    for (const ExpectedWorld& w : worlds) {
+    // The seal's ring: 8 columns of 7 blocks at radius 250.
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 0.125 * SCENERY_TWO_PI;
+        for (int j = -3; j <= 3; ++j) {
+            worlds.back().renders.push_back({K::Cube,
+                                             "gf\\3dbg.dat|st07_block",
+                                             KIT_LIGHT_VERTEX,
+                                             KIT_FOG_LINEAR,
+                                             wall,
+                                             {static_cast<float>(250 * std::cos(a)), static_cast<float>(40 * j),
+                                              static_cast<float>(250 * std::sin(a))},
+                                             KIT_BLEND_ALPHA});
+        }
+    }
+    return worlds;
+}
+
+TEST(SceneryCreate, FirstFrameOfEachStage)
+{
+    for (const ExpectedWorld& w : ExpectedFirstFrames()) {
         SceneryKit kit;
         EnterStage(w.stage, MODE_PRACTICE, DIFFICULTY_NORMAL);
         FramePump();
@@ -157,25 +323,93 @@ TEST(SceneryCreate, FirstFrameOfEachStage)
             EXPECT_TRUE(r.states.fog) << what;
             EXPECT_TRUE(r.camera.applied) << what;
             const KitVector3 p = RenderPosition(r);
-            EXPECT_FLOAT_EQ(p.x, e.position.x) << what;
-            EXPECT_FLOAT_EQ(p.y, e.position.y) << what;
-            EXPECT_FLOAT_EQ(p.z, e.position.z) << what;
+            EXPECT_NEAR(p.x, e.position.x, 1e-3) << what;
+            EXPECT_NEAR(p.y, e.position.y, 1e-3) << what;
+            EXPECT_NEAR(p.z, e.position.z, 1e-3) << what;
             EXPECT_EQ(r.fog.start, w.fogStart) << what;
             EXPECT_EQ(r.fog.end, w.fogEnd) << what;
             EXPECT_EQ(r.fog.color, w.color) << what;
             EXPECT_EQ(r.lighting.ambient, w.ambient) << what;
             const KitLight& light = r.lighting.lights[0];
             EXPECT_TRUE(light.enabled) << what;
-            EXPECT_EQ(light.r + light.g + light.b, 3.0f) << what;
+            EXPECT_EQ((KitVector3{light.r, light.g, light.b}), w.lightColor) << what;
             EXPECT_EQ(light.direction, direction) << what;
             ASSERT_FALSE(r.meshes.empty()) << what;
             for (const KitMeshDraw& mesh : r.meshes) {
-                EXPECT_EQ(mesh.textureName, std::string("gf\\3dbg.dat|") + e.texture) << what;
+                EXPECT_EQ(mesh.textureName, e.texture) << what;
                 EXPECT_TRUE(mesh.textureLoaded) << what;
                 EXPECT_EQ(mesh.lightType, e.light) << what;
                 EXPECT_EQ(mesh.fogType, e.fog) << what;
-                EXPECT_EQ(mesh.a + mesh.r + mesh.g + mesh.b, 4.0f) << what;
+                EXPECT_EQ((KitVector3{mesh.r, mesh.g, mesh.b}), (KitVector3{e.material.r, e.material.g, e.material.b}))
+                    << what;
+                EXPECT_EQ(mesh.a, e.material.a) << what;
             }
+        }
+    }
+}
+
+// The set-up of every model of a block, drawn in the first frame or not.
+TEST(SceneryCreate, EveryModelsSetUp)
+{
+    struct Case {
+        int32_t stage;
+        KitModel* model;
+        KitModelKind kind;
+        const char* texture;
+        uint32_t light;
+        uint32_t fog;
+        Material material;
+        int textureRefs;  // the model's own, and any other holder's
+    };
+    using K = KitModelKind;
+    Stage5SceneryData& s5 = Stage5Scenery;
+    Stage6SceneryData& s6 = Stage6Scenery;
+    Stage7SceneryData& s7 = Stage7Scenery;
+    const Material wall = {0.5f, 1, 1, 1};
+    const Case cases[] = {
+        {2, &Stage3Scenery.plane, K::PlaneXZ, "gf\\3dbg.dat|st03_skin", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, WHITE, 2},
+        {2, &Stage3Scenery.terrain, K::HeightField, "gf\\3dbg.dat|st03_skin", KIT_LIGHT_DEFAULT, KIT_FOG_LINEAR, WHITE,
+         1},
+        {3,
+         &Stage4Scenery.lowerClouds,
+         K::PlaneXZ,
+         "gf\\3dbg.dat|st04_clowd",
+         KIT_LIGHT_VERTEX,
+         KIT_FOG_NONE,
+         {0.5f, 0.5f, 0.5f, 1},
+         2},
+        // The model file names its image, which the kit takes from the
+        // background archive: no SetTexture replaced it.
+        {4, &s5.ufoModel, K::XFile, "gf\\3dbg.dat|ufo_hull", KIT_LIGHT_VERTEX, KIT_FOG_NONE, {0.5f, 0.5f, 0.8f, 1}, 1},
+        {4, &s5.skySphere, K::Sphere, "gf\\3dbg.dat|st05_sky", KIT_LIGHT_WHITE, KIT_FOG_NONE, WHITE, 1},
+        {4, &s5.cloudPlane, K::PlaneXZ, "gf\\3dbg.dat|st05_clowd", KIT_LIGHT_WHITE, KIT_FOG_LINEAR, WHITE, 1},
+        {5, &s6.wallPlane2, K::PlaneXZ, "gf\\3dbg.dat|st06_wall2", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, wall, 1},
+        {6, &s7.wallPlane, K::PlaneXZ, "gf\\3dbg.dat|st07_wall", KIT_LIGHT_VERTEX, KIT_FOG_LINEAR, wall, 1},
+        {6, &s7.cloudPlane, K::PlaneXZ, "gf\\3dbg.dat|st07_clowd", KIT_LIGHT_WHITE, KIT_FOG_LINEAR, WHITE, 1},
+        {6, &s7.cloudPlane2, K::PlaneXZ, "gf\\3dbg.dat|st01_clowd", KIT_LIGHT_WHITE, KIT_FOG_LINEAR, WHITE, 1},
+        {6, &s7.skySphere, K::Sphere, "gf\\3dbg.dat|st07_sky", KIT_LIGHT_VERTEX, KIT_FOG_NONE, WHITE, 1},
+        {6, &s7.moonBillboard, K::Billboard, "gf\\3dbg.dat|st07_moon", KIT_LIGHT_VERTEX, KIT_FOG_NONE, WHITE, 1},
+        {6, &s7.starBillboard, K::Billboard, "gf\\3dbg.dat|st07_star", KIT_LIGHT_WHITE, KIT_FOG_NONE, WHITE, 1},
+    };
+    for (const Case& c : cases) {
+        SceneryKit kit;
+        CreateScenery(c.stage);
+        const std::string what = std::string("stage index ") + std::to_string(c.stage) + " " + c.texture;
+        const ModelObject* model = Kit().models.Find(c.model->id);
+        ASSERT_NE(model, nullptr) << what;
+        EXPECT_EQ(model->kind, c.kind) << what;
+        ASSERT_FALSE(model->meshes.empty()) << what;
+        for (const ModelMesh& mesh : model->meshes) {
+            EXPECT_EQ(mesh.lightType, c.light) << what;
+            EXPECT_EQ(mesh.fogType, c.fog) << what;
+            const ModelMaterial& m = model->materials[static_cast<size_t>(mesh.material)];
+            EXPECT_EQ(m.a, c.material.a) << what;
+            EXPECT_EQ((KitVector3{m.r, m.g, m.b}), (KitVector3{c.material.r, c.material.g, c.material.b})) << what;
+            const TextureObject* texture = Kit().textures.Find(m.texture.id);
+            ASSERT_NE(texture, nullptr) << what;
+            EXPECT_EQ(texture->name, c.texture) << what;
+            EXPECT_TRUE(texture->loaded) << what;
+            EXPECT_EQ(Kit().textures.RefCount(m.texture.id), c.textureRefs) << what;
         }
     }
 }
@@ -238,10 +472,21 @@ TEST(SceneryRelease, EveryHandleOnceThenCleared)
     Stage1SceneryData& s1 = Stage1Scenery;
     Stage2SceneryData& s2 = Stage2Scenery;
     Stage3SceneryData& s3 = Stage3Scenery;
+    Stage4SceneryData& s4 = Stage4Scenery;
+    Stage5SceneryData& s5 = Stage5Scenery;
+    Stage6SceneryData& s6 = Stage6Scenery;
+    Stage7SceneryData& s7 = Stage7Scenery;
     const Case cases[] = {
         {0, {&s1.cloudPlane, &s1.forestPlane, &s1.skySphere, &s1.sunBillboard}, {&s1.lensTexture}},
         {1, {&s2.poolPlane, &s2.surfacePlane, &s2.skySphere}, {}},
         {2, {&s3.terrain, &s3.plane, &s3.skyBillboard}, {&s3.planeTexture}},
+        {3, {&s4.lowerClouds, &s4.upperClouds}, {}},
+        {4, {&s5.ufoModel, &s5.skySphere, &s5.cloudPlane}, {}},
+        {5, {&s6.wallPlane, &s6.wallPlane2}, {&s6.Harvo2Sheet}},
+        {6,
+         {&s7.sealSphere, &s7.blockCube, &s7.wallPlane, &s7.skySphere, &s7.cloudPlane, &s7.cloudPlane2,
+          &s7.moonBillboard, &s7.starBillboard},
+         {}},
     };
     for (const Case& c : cases) {
         SceneryKit kit;
@@ -269,6 +514,36 @@ TEST(SceneryRelease, EveryHandleOnceThenCleared)
         ReleaseStageScenery();
         EXPECT_EQ(Kit().textures.RefCount(other.id), 1) << c.stage;
     }
+}
+
+TEST(SceneryRelease, TheEndingsModelsGoWithStage7)
+{
+    SceneryKit kit;
+    CreateScenery(6);
+    // What the ending creates.
+    Stage7Scenery.ufoModel2 = CreateModelCube(10, 10, 10, nullptr);
+    Stage7Scenery.ufoModel3 = CreateModelCube(10, 10, 10, nullptr);
+    Stage7Scenery.swordPlane = CreateModelPlaneXY(10, 10, 2, 2, 1, nullptr);
+    ReleaseStageScenery();
+    EXPECT_FALSE(Stage7Scenery.ufoModel2);
+    EXPECT_FALSE(Stage7Scenery.ufoModel3);
+    EXPECT_FALSE(Stage7Scenery.swordPlane);
+    EXPECT_EQ(Kit().models.Count(), 0u);
+}
+
+TEST(SceneryRelease, Stage4SharedTextureGoesWithTheSecondLayer)
+{
+    SceneryKit kit;
+    CreateScenery(3);
+    const ModelObject* lower = Kit().models.Find(Stage4Scenery.lowerClouds.id);
+    ASSERT_NE(lower, nullptr);
+    const KitTexture shared = lower->materials[0].texture;
+    EXPECT_EQ(Kit().models.Find(Stage4Scenery.upperClouds.id)->materials[0].texture, shared);
+    EXPECT_EQ(Kit().textures.RefCount(shared.id), 2);
+    ReleaseSceneryModel(Stage4Scenery.lowerClouds);
+    EXPECT_EQ(Kit().textures.RefCount(shared.id), 1);
+    ReleaseStageScenery();
+    EXPECT_EQ(Kit().textures.RefCount(shared.id), 0);
 }
 
 TEST(SceneryDispatch, StagesOutsideTheTableHaveNoBackground)

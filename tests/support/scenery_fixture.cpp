@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "support/lag_writer.h"
@@ -124,7 +125,121 @@ std::vector<SceneryPicture> SceneryPictures()
         }));
     add("st03_sky", Paint(64, 64, Gradient(0xFF806070u, 0xFFE0B090u, 64)));
     add("st03_sky2", Paint(64, 64, Gradient(0xFF203040u, 0xFF8090A0u, 64)));
+    // Stage 4: violet dusk clouds.
+    add("st04_clowd", Paint(64, 64, [](int x, int y) {
+            double s = std::sin(x * M_PI / 16 + std::sin(y * M_PI / 32) * 2) * std::sin(y * M_PI / 16);
+            return Argb(static_cast<int>(std::max(0.0, s) * 255), 230, 200, 255);
+        }));
+    // Stage 5: a night-blue sky, grey clouds, the floating model's hull.
+    add("st05_sky", Paint(64, 64, Gradient(0xFF000820u, 0xFF204070u, 64)));
+    add("st05_clowd", Paint(64, 64, [](int x, int y) {
+            double s = std::sin(x * M_PI / 16) * std::sin(y * M_PI / 16);
+            return Argb(static_cast<int>(std::max(0.0, s) * 220), 150, 160, 190);
+        }));
+    add("ufo_hull", Paint(64, 64, [](int x, int y) {
+            if (y >= 28 && y < 36) return (x / 4) % 2 ? Argb(255, 255, 220, 80) : Argb(255, 60, 60, 70);
+            return Argb(255, 170 + y, 175 + y, 190 + y / 2);
+        }));
+    // Stage 6: two tunnel faces, cyan panels and red panels.
+    add("st06_wall", Paint(64, 64, [](int x, int y) {
+            return (x % 32 < 2 || y % 32 < 2) ? Argb(255, 60, 230, 255) : Argb(255, 30, 40, 60);
+        }));
+    add("st06_wall2", Paint(64, 64, [](int x, int y) {
+            return (x % 16 < 2 || y % 32 < 2) ? Argb(255, 255, 90, 60) : Argb(255, 60, 25, 30);
+        }));
+    // Stage 7: the seal's rings, stone blocks, the corridor's bricks, night
+    // clouds and sky, the moon and a star.
+    add("st07_seal", Paint(128, 128, [](int x, int y) {
+            double d = std::hypot(x - 63.5, (y - 63.5) * 2);
+            bool ring = std::fmod(d, 16) < 3 || (x + y) % 32 < 2 || (x - y + 128) % 32 < 2;
+            return ring ? Argb(255, 230, 190, 80) : Argb(255, 40, 20, 60);
+        }));
+    add("st07_block", Paint(32, 32, [](int x, int y) {
+            return (x < 2 || y < 2 || x > 29 || y > 29) ? Argb(255, 60, 60, 70) : Argb(255, 150, 150, 160);
+        }));
+    add("st07_wall", Paint(64, 64, [](int x, int y) {
+            bool mortar = y % 16 < 2 || (x + (y / 16 % 2) * 16) % 32 < 2;
+            return mortar ? Argb(255, 40, 40, 60) : Argb(255, 90, 100, 140);
+        }));
+    add("st07_clowd", Paint(64, 64, [](int x, int y) {
+            double s = std::sin(x * M_PI / 32) * std::sin(y * M_PI / 16);
+            return Argb(static_cast<int>(std::max(0.0, s) * 180), 60, 70, 110);
+        }));
+    add("st07_sky", Paint(64, 64, Gradient(0xFF000010u, 0xFF102050u, 64)));
+    add("st07_moon", Paint(64, 64, [](int x, int y) { return Disc(x, y, 32, 32, 22, 28, 0xFFFFF4C0u); }));
+    add("st07_star", Paint(8, 8, [](int x, int y) { return Disc(x, y, 4, 4, 1, 4, 0xFFFFFFFFu); }));
     return out;
+}
+
+std::vector<uint8_t> SceneryEnemyArchive()
+{
+    // The stage-6 rival's second sheet: 256 x 256 in 32-pixel cells, each
+    // a different colour.
+    KitImage sheet = Paint(256, 256, [](int x, int y) {
+        int cell = y / 32 * 8 + x / 32;
+        return Argb(255, 40 + cell * 3, 255 - cell * 3, (cell * 37) % 256);
+    });
+    LagWriter lag;
+    std::vector<uint8_t> bytes;
+    for (uint32_t p : sheet.pixels) {
+        for (int shift : {0, 8, 16, 24}) bytes.push_back(static_cast<uint8_t>(p >> shift));
+    }
+    lag.AddRaw("harvo2", sheet.width, sheet.height, 1, bytes);
+    return lag.Bytes();
+}
+
+std::string SceneryUfoModel()
+{
+    // A saucer: a rim of 16 points at radius 300, a lower cone to (0, -60,
+    // 0) and a dome through a ring of radius 120 at height 60 to the top at
+    // 110, all with the hull image (its light band round the rim).
+    constexpr int kSides = 16;
+    std::string vertices;
+    std::string coords;
+    auto vertex = [&](double x, double y, double z, double u, double v) {
+        char line[96];
+        snprintf(line, sizeof line, "%.3f;%.3f;%.3f;,\n", x, y, z);
+        vertices += line;
+        snprintf(line, sizeof line, "%.3f;%.3f;,\n", u, v);
+        coords += line;
+    };
+    for (int i = 0; i < kSides; ++i) {
+        double a = i * 2 * M_PI / kSides;
+        vertex(300 * std::cos(a), 0, 300 * std::sin(a), static_cast<double>(i) / kSides, 0.5);
+    }
+    for (int i = 0; i < kSides; ++i) {
+        double a = i * 2 * M_PI / kSides;
+        vertex(120 * std::cos(a), 60, 120 * std::sin(a), static_cast<double>(i) / kSides, 0.2);
+    }
+    vertex(0, -60, 0, 0.5, 1.0);  // 32: the bottom
+    vertex(0, 110, 0, 0.5, 0.0);  // 33: the top
+    std::string faces;
+    int faceCount = 0;
+    auto face = [&](int a, int b, int c) {
+        char line[64];
+        snprintf(line, sizeof line, "3;%d,%d,%d;,\n", a, b, c);
+        faces += line;
+        faceCount += 1;
+    };
+    for (int i = 0; i < kSides; ++i) {
+        int j = (i + 1) % kSides;
+        face(32, i, j);          // lower cone
+        face(i, kSides + i, j);  // upper skirt
+        face(j, kSides + i, kSides + j);
+        face(33, kSides + j, kSides + i);  // dome
+    }
+    auto terminate = [](std::string& list) { list.replace(list.size() - 3, 3, ";;\n"); };
+    terminate(vertices);
+    terminate(coords);
+    terminate(faces);
+    std::string x = "xof 0303txt 0032\nMesh Saucer {\n" + std::to_string(2 * kSides + 2) + ";\n" + vertices +
+                    std::to_string(faceCount) + ";\n" + faces + "MeshMaterialList {\n1;\n" + std::to_string(faceCount) +
+                    ";\n";
+    for (int i = 0; i < faceCount; ++i) x += i + 1 < faceCount ? "0,\n" : "0;;\n";
+    x += "Material {\n1.0;1.0;1.0;1.0;;\n8.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n"
+         "TextureFilename {\n\"ufo_hull\";\n}\n}\n}\n";
+    x += "MeshTextureCoords {\n" + std::to_string(2 * kSides + 2) + ";\n" + coords + "}\n}\n";
+    return x;
 }
 
 std::vector<uint8_t> SceneryArchive()
@@ -144,4 +259,6 @@ std::vector<uint8_t> SceneryArchive()
 void WriteSceneryFixture(const TempFolder& folder)
 {
     folder.Write("gf\\3dbg.dat", SceneryArchive());
+    folder.Write("gf\\enemy.dat", SceneryEnemyArchive());
+    folder.Write("gf\\ufo.x", SceneryUfoModel());
 }

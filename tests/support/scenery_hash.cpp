@@ -3,6 +3,10 @@
 #include "scenery/stage1_scenery.h"
 #include "scenery/stage2_scenery.h"
 #include "scenery/stage3_scenery.h"
+#include "scenery/stage4_scenery.h"
+#include "scenery/stage5_scenery.h"
+#include "scenery/stage6_scenery.h"
+#include "scenery/stage7_scenery.h"
 #include "stage/game_state.h"
 #include "support/state_hash.h"
 
@@ -11,6 +15,11 @@
 static_assert(IsHashedWhole<Stage1SceneryData, 44, 11>());
 static_assert(IsHashedWhole<Stage2SceneryData, 32, 8>());
 static_assert(IsHashedWhole<Stage3SceneryData, 56, 14>());
+static_assert(IsHashedWhole<Stage4SceneryData, 28, 7>());
+static_assert(IsHashedWhole<Stage5SceneryData, 56, 14>());
+static_assert(IsHashedWhole<Stage6SceneryData, 36, 9>());
+static_assert(IsHashedWhole<Stage7Star, 12, 3>());
+static_assert(IsHashedWhole<Stage7SceneryData, 2512, 228>());
 
 namespace {
 
@@ -50,6 +59,70 @@ void HashStage3(StateHasher& h)
     h.Add(s.elevationTarget);
 }
 
+void HashStage4(StateHasher& h)
+{
+    const Stage4SceneryData& s = Stage4Scenery;
+    h.Add(s.scrollLower);
+    h.Add(s.scrollUpper);
+    h.Add(s.pitchPhase);
+    h.Add(s.roll);
+    h.Add(s.rollTarget);
+}
+
+void HashStage5(StateHasher& h)
+{
+    const Stage5SceneryData& s = Stage5Scenery;
+    h.Add(s.scrollLower);
+    h.Add(s.scrollUpper);
+    h.Add(s.orbitAngle);
+    h.Add(s.turnSpeed);
+    h.Add(s.radius);
+    h.Add(s.height);
+    h.Add(s.swayPhase);
+    h.Add(s.swayAmplitude);
+    h.Add(s.lookAtHeight);
+    h.Add(s.cloudOffset);
+    h.Add(s.phase);
+}
+
+void HashStage6(StateHasher& h)
+{
+    const Stage6SceneryData& s = Stage6Scenery;
+    h.Add(s.speed);
+    h.Add(s.scroll);
+    h.Add(s.swayPhase);
+    h.Add(s.yaw);
+    h.Add(s.yawTarget);
+    h.Add(s.swayOn);
+}
+
+void HashStage7(StateHasher& h)
+{
+    const Stage7SceneryData& s = Stage7Scenery;
+    h.Add(s.state);
+    h.Add(s.ringAngle);
+    h.Add(s.cameraTarget);
+    h.Add(s.cameraHeight);
+    h.Add(s.corridorScroll);
+    h.Add(s.corridorYaw);
+    h.Add(s.yawPhase);
+    h.Add(s.pitchPhase);
+    h.Add(s.rotationMode);
+    h.Add(s.eyeZ);
+    h.Add(s.orbitAngle);
+    h.Add(s.orbitStep);
+    h.Add(s.eyeY);
+    h.Add(s.cloudOffset);
+    h.Add(s.ufoDistance);
+    h.Add(s.swordY);
+    h.Add(s.counter);
+    for (const Stage7Star& star : s.stars) {
+        h.Add(star.x);
+        h.Add(star.y);
+        h.Add(star.z);
+    }
+}
+
 }  // namespace
 
 uint64_t HashStageScenery()
@@ -59,6 +132,10 @@ uint64_t HashStageScenery()
         case 0: HashStage1(h); break;
         case 1: HashStage2(h); break;
         case 2: HashStage3(h); break;
+        case 3: HashStage4(h); break;
+        case 4: HashStage5(h); break;
+        case 5: HashStage6(h); break;
+        case 6: HashStage7(h); break;
         default: break;
     }
     return h.Value();
