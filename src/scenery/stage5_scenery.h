@@ -8,7 +8,7 @@
 #include "kit/kit.h"
 
 enum Stage5SceneryPhase : int32_t {
-    STAGE5_CLOSING_IN = 10,  // the orbit closes in to 200 and rises
+    STAGE5_CLOSING_IN = 10,   // the orbit closes in to 200 and rises
     STAGE5_BACKING_OFF = 20,  // backs off to 300, sinks to 100
     STAGE5_CIRCLING = 30,     // settles at radius 200, height 200
     STAGE5_RIVAL = 40,        // slow close-in to 150 and climb to 500

@@ -21,9 +21,9 @@ enum Stage7SceneryState : int32_t {
 // How the state-2 camera's yawPhase and pitchPhase move.
 enum Stage7RotationMode : int32_t {
     STAGE7_CAMERA_STILL = 0,
-    STAGE7_CAMERA_SWAY = 1,      // both phases run and wrap
-    STAGE7_CAMERA_LEVEL = 2,     // pitchPhase rises to 0
-    STAGE7_CAMERA_RETURN = 3,    // both return to pattern 120's view
+    STAGE7_CAMERA_SWAY = 1,    // both phases run and wrap
+    STAGE7_CAMERA_LEVEL = 2,   // pitchPhase rises to 0
+    STAGE7_CAMERA_RETURN = 3,  // both return to pattern 120's view
 };
 
 constexpr int STAGE7_STAR_COUNT = 200;
@@ -65,7 +65,7 @@ struct Stage7SceneryData {
     float cloudOffset;
     float ufoDistance;
     float swordY;
-    int32_t counter;  // the ending's frame counter; 0
+    int32_t counter;                      // the ending's frame counter; 0
     Stage7Star stars[STAGE7_STAR_COUNT];  // drawn at random by the create routine
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -544,6 +545,60 @@ TEST(SceneryRelease, Stage4SharedTextureGoesWithTheSecondLayer)
     EXPECT_EQ(Kit().textures.RefCount(shared.id), 1);
     ReleaseStageScenery();
     EXPECT_EQ(Kit().textures.RefCount(shared.id), 0);
+}
+
+// Frames that ran no update chain (paused, or the pause closing) draw the
+// same picture and move nothing of the block, on every stage.
+TEST(SceneryPause, StillFramesMoveNothing)
+{
+    struct Case {
+        int32_t stage;
+        const void* block;
+        size_t size;
+    };
+    const Case cases[] = {
+        {0, &Stage1Scenery, sizeof Stage1Scenery}, {1, &Stage2Scenery, sizeof Stage2Scenery},
+        {2, &Stage3Scenery, sizeof Stage3Scenery}, {3, &Stage4Scenery, sizeof Stage4Scenery},
+        {4, &Stage5Scenery, sizeof Stage5Scenery}, {5, &Stage6Scenery, sizeof Stage6Scenery},
+        {6, &Stage7Scenery, sizeof Stage7Scenery},
+    };
+    for (const Case& c : cases) {
+        SceneryKit kit;
+        CreateScenery(c.stage);
+        // Moving values on every stage: a dive, a close-in, a roll, an
+        // orbit, the sway and the yaw, the corridor.
+        StageEventFlags = 0x30;
+        Stage2Scenery.cameraTarget = -50;
+        Stage3Scenery.radiusStep = -2;
+        Stage3Scenery.radiusTarget = 500;
+        Stage4Scenery.rollTarget = 0.6f;
+        Stage5Scenery.phase = STAGE5_CLOSING_IN;
+        Stage5Scenery.radius = 600;
+        Stage5Scenery.turnSpeed = 0.001f;
+        Stage7Scenery.rotationMode = STAGE7_CAMERA_SWAY;
+        for (int i = 0; i < 3; ++i) DrawSceneryFrame();
+        std::vector<unsigned char> before(c.size);
+        std::memcpy(before.data(), c.block, c.size);
+        const uint32_t random = RandomState();
+        const uint32_t clear = GameState.GameStateTextures.clearColor;
+        DrawSceneryFrame(false);
+        const std::vector<KitModelRender> first = RendersOfFrame(kit.Record(), KitFrameNumber());
+        DrawSceneryFrame(false);
+        const std::vector<KitModelRender> second = RendersOfFrame(kit.Record(), KitFrameNumber());
+        EXPECT_EQ(std::memcmp(before.data(), c.block, c.size), 0) << c.stage;
+        EXPECT_EQ(RandomState(), random) << c.stage;
+        EXPECT_EQ(GameState.GameStateTextures.clearColor, clear) << c.stage;
+        ASSERT_FALSE(first.empty()) << c.stage;
+        ASSERT_EQ(first.size(), second.size()) << c.stage;
+        for (size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(first[i].model, second[i].model) << c.stage << " render " << i;
+            EXPECT_EQ(first[i].world, second[i].world) << c.stage << " render " << i;
+            EXPECT_EQ(first[i].camera.view, second[i].camera.view) << c.stage << " render " << i;
+        }
+        // And an unpaused frame moves again.
+        DrawSceneryFrame();
+        EXPECT_NE(std::memcmp(before.data(), c.block, c.size), 0) << c.stage;
+    }
 }
 
 TEST(SceneryDispatch, StagesOutsideTheTableHaveNoBackground)

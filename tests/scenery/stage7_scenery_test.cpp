@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 
 #include "scenery_frames.h"
 #include "stage/stage_scene.h"
@@ -37,8 +37,8 @@ TEST(Stage7Create, ModelsInTheirOrderAndTheCarriedValuesCleared)
     s.cameraHeight = 100;
     s.cameraTarget = 100;
     CreateScenery(6);
-    const uint32_t order[] = {s.sealSphere.id, s.blockCube.id,     s.wallPlane.id,     s.cloudPlane.id,
-                              s.cloudPlane2.id, s.skySphere.id,    s.moonBillboard.id, s.starBillboard.id};
+    const uint32_t order[] = {s.sealSphere.id,  s.blockCube.id, s.wallPlane.id,     s.cloudPlane.id,
+                              s.cloudPlane2.id, s.skySphere.id, s.moonBillboard.id, s.starBillboard.id};
     for (size_t i = 1; i < std::size(order); ++i) EXPECT_LT(order[i - 1], order[i]) << i;
     const float numbers[] = {s.ringAngle, s.cameraTarget, s.cameraHeight, s.corridorScroll, s.corridorYaw,
                              s.yawPhase,  s.pitchPhase,   s.eyeZ,         s.orbitAngle,     s.orbitStep,

@@ -17,6 +17,10 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
 #include "scenery/stage2_scenery.h"
+#include "scenery/stage4_scenery.h"
+#include "scenery/stage5_scenery.h"
+#include "scenery/stage6_scenery.h"
+#include "scenery/stage7_scenery.h"
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
@@ -406,6 +410,106 @@ TEST_F(Replay, PlaybackRepeatsAStage2DivePausedUnderWater)
     std::string part;
     const int32_t frame = FirstDifference(live, playback, part, {"pause menu"});
     EXPECT_EQ(frame, 0) << "playback leaves the live stage at stage frame " << frame << " (" << part << ")";
+}
+
+// Stages 4 to 7 with the writes their patterns, actors and scripts make to
+// the backgrounds, at fixed stage frames, and a pause.
+TEST_F(Replay, PlaybackRepeatsTheLaterBackgrounds)
+{
+    struct Case {
+        int32_t stage;
+        WorldScript world;
+    };
+    const Case cases[] = {
+        {3,
+         [] {
+             // Patterns 93, 95 and 94.
+             if (StageFrame == 300) Stage4Scenery.rollTarget = -0.6f;
+             if (StageFrame == 900) Stage4Scenery.rollTarget = 0.6f;
+             if (StageFrame == 1500) Stage4Scenery.rollTarget = 0;
+         }},
+        {4,
+         [] {
+             Stage5SceneryData& s = Stage5Scenery;
+             if (StageFrame == 200) {  // pattern 69
+                 s.phase = STAGE5_CLOSING_IN;
+                 s.orbitAngle = 0;
+                 s.turnSpeed = 0.001f;
+                 s.height = -50;
+                 s.radius = 600;
+                 s.lookAtHeight = 300;
+                 s.scrollLower = 0;
+                 s.scrollUpper = 0;
+                 s.swayAmplitude = 1;
+                 s.swayPhase = 3.1415927f;
+             }
+             if (StageFrame == 1800) s.phase = STAGE5_RIVAL;  // the stage script
+         }},
+        {5,
+         [] {
+             Stage6SceneryData& s = Stage6Scenery;
+             if (StageFrame == 300) {  // pattern 60
+                 s.swayOn = 0;
+                 s.yawTarget = 0;
+             }
+             if (StageFrame == 900) {  // pattern 61
+                 s.swayOn = 1;
+                 s.yawTarget = 1.5707964f;
+             }
+             if (StageFrame == 1300) {  // pattern 88
+                 s.speed = 0.5f;
+                 s.swayOn = 0;
+                 s.swayPhase = 0;
+                 s.yaw = 0;
+                 s.yawTarget = 0;
+             }
+             if (StageFrame == 1800) s.speed = 4.0f;  // pattern 89
+         }},
+        {6,
+         [] {
+             Stage7SceneryData& s = Stage7Scenery;
+             if (StageFrame == 100) s.cameraTarget = 100;  // the opening actor
+             if (StageFrame == 400) {
+                 s.state = STAGE7_CORRIDOR;
+                 s.corridorYaw = 0;
+             }
+             if (StageFrame > 500 && StageFrame < 700) {  // pattern 122
+                 s.corridorYaw = std::min(1.5707964f, 0.01f * static_cast<float>(StageFrame - 500));
+             }
+             if (StageFrame == 800) {  // pattern 120
+                 s.state = STAGE7_NIGHT_SKY;
+                 GameState.GameStateTextures.clearColor = 0xFF001CB4u;
+                 SetFog(0, 1000, 0xFF001CB4u);
+                 s.rotationMode = STAGE7_CAMERA_STILL;
+                 s.yawPhase = 0;
+                 s.pitchPhase = -1.5707964f;
+             }
+             if (StageFrame == 1100) s.rotationMode = STAGE7_CAMERA_LEVEL;   // the last rival
+             if (StageFrame == 1500) s.rotationMode = STAGE7_CAMERA_SWAY;    // conversation 9 ends
+             if (StageFrame == 2000) s.rotationMode = STAGE7_CAMERA_RETURN;  // the rival is defeated
+         }},
+    };
+    for (const Case& c : cases) {
+        RunSetup setup = live_;
+        setup.stage = c.stage;
+        std::vector<uint8_t> replayFile;
+        Coverage coverage;
+        const Trace live = PlayLive(setup, replayFile, coverage, {{1000, 1080}}, c.world);
+        ASSERT_EQ(live.size(), static_cast<size_t>(kStageFrames)) << c.stage;
+        EXPECT_GT(coverage.stillFrames, 60) << c.stage;
+        EXPECT_EQ(coverage.movedWhileStill, 0) << c.stage;
+
+        bool loaded = false;
+        const Trace playback = PlayBack(replayFile, loaded, c.stage, c.world);
+        ASSERT_TRUE(loaded) << c.stage;
+        std::string part;
+        const int32_t frame = FirstDifference(live, playback, part, {"pause menu"});
+        EXPECT_EQ(frame, 0) << "stage index " << c.stage << ": playback leaves the live stage at stage frame " << frame
+                            << " (" << part << ")";
+    }
+    // The runs went where the writes sent them.
+    EXPECT_EQ(Stage7Scenery.state, STAGE7_NIGHT_SKY);
+    EXPECT_EQ(Stage7Scenery.yawPhase, 0.0f);
 }
 
 TEST_F(Replay, OneChangedWordIsCaughtOnItsFrame)
