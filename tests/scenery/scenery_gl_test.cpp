@@ -13,6 +13,10 @@
 #include "scenery/stage1_scenery.h"
 #include "scenery/stage2_scenery.h"
 #include "scenery/stage3_scenery.h"
+#include "scenery/stage4_scenery.h"
+#include "scenery/stage5_scenery.h"
+#include "scenery/stage6_scenery.h"
+#include "scenery/stage7_scenery.h"
 #include "shell/main.h"
 #include "stage/game_state.h"
 #include "stage/stage_scene.h"
@@ -212,6 +216,129 @@ TEST_F(SceneryGl, Stage3OrbitAndFlatPlane)
     StageScene();
     const KitImage none = kit_.ReadFrame();
     EXPECT_EQ(PixelAt(none, 320, 240), 0xFFAAA096u);  // only the clear colour
+}
+
+// Whether some pixel of the frame is the colour (within 2) and some is not
+// near it at all.
+struct ColourShare {
+    int matching = 0;
+    int other = 0;
+};
+
+ColourShare ShareOf(const KitImage& frame, uint32_t color)
+{
+    ColourShare share;
+    for (int y = 0; y < frame.height; y += 4) {
+        for (int x = 0; x < frame.width; x += 4) {
+            const uint32_t p = PixelAt(frame, x, y);
+            if (Near(p, color, 2)) share.matching += 1;
+            if (!Near(p, color, 40)) share.other += 1;
+        }
+    }
+    return share;
+}
+
+TEST_F(SceneryGl, Stage4CloudLayersOverTheClearColour)
+{
+    Start(3);
+    const KitImage frame = kit_.ReadFrame();
+    WriteShot(frame, "stage4");
+    // Where both layers are clear the bare clear colour shows (the clouds
+    // take no fog); elsewhere the clouds lighten it.
+    const ColourShare share = ShareOf(frame, 0xFF3C1450u);
+    EXPECT_GT(share.matching, 100);
+    EXPECT_GT(share.other, 100);
+}
+
+TEST_F(SceneryGl, Stage5FlightAndOrbit)
+{
+    Start(4);
+    const KitImage flight = kit_.ReadFrame();
+    WriteShot(flight, "stage5_flight");
+    const ColourShare share = ShareOf(flight, 0xFF001432u);
+    EXPECT_GT(share.matching, 100);  // the night between the clouds
+    EXPECT_GT(share.other, 100);
+
+    // Circling the model as phase 30 does.
+    Stage5SceneryData& s = Stage5Scenery;
+    s.phase = STAGE5_CIRCLING;
+    s.radius = 600;
+    s.height = 100;
+    s.lookAtHeight = 300;
+    s.orbitAngle = 0.8f;
+    s.swayAmplitude = 0.2f;
+    const KitImage orbit = DrawStill();
+    WriteShot(orbit, "stage5_orbit");
+    // The model sits at the centre of the view, tinted by its material.
+    const uint32_t hull = PixelAt(orbit, 320, 240);
+    EXPECT_GT(Channel(hull, 0), Channel(hull, 16)) << std::hex << hull;
+    Stage5SceneryData saved = s;
+    KitModel ufo = s.ufoModel;
+    s.ufoModel = KitModel{};
+    const KitImage empty = DrawStill();
+    s = saved;
+    s.ufoModel = ufo;
+    EXPECT_FALSE(Near(PixelAt(empty, 320, 240), hull, 10)) << std::hex << PixelAt(empty, 320, 240);
+}
+
+TEST_F(SceneryGl, Stage6TunnelFacesAndDepth)
+{
+    Start(5);
+    const KitImage wall = kit_.ReadFrame();
+    WriteShot(wall, "stage6_wall");
+    // Yaw 0 faces the wall 110 away: its panels, lightly fogged.
+    EXPECT_GT(ShareOf(wall, 0xFF000000u).other, 1000);
+
+    Stage6Scenery.yaw = 1.5707964f;
+    Stage6Scenery.swayPhase = 0;
+    const KitImage along = DrawStill();
+    WriteShot(along, "stage6_tunnel");
+    // Down the tunnel the far end lies beyond the fog: black, the clear and
+    // fog colour; the faces close by are lit panels.
+    EXPECT_EQ(PixelAt(along, 320, 240), 0xFF000000u);
+    EXPECT_GT(ShareOf(along, 0xFF000000u).other, 200);
+}
+
+TEST_F(SceneryGl, Stage7SealCorridorAndNightSky)
+{
+    Start(6);
+    Stage7SceneryData& s = Stage7Scenery;
+    s.ringAngle = 0.3f;
+    const KitImage seal = DrawStill();
+    WriteShot(seal, "stage7_seal");
+    // Inside the seal: its rings and the block ring cover the whole view.
+    EXPECT_LT(ShareOf(seal, 0xFF000000u).matching, 10);
+
+    s.state = STAGE7_CORRIDOR;
+    s.corridorYaw = 1.5707964f;
+    s.corridorScroll = 50;
+    const KitImage corridor = DrawStill();
+    WriteShot(corridor, "stage7_corridor");
+    EXPECT_EQ(PixelAt(corridor, 320, 240), 0xFF000000u);
+    EXPECT_GT(ShareOf(corridor, 0xFF000000u).other, 1000);  // the walls, dim at half alpha
+
+    // Pattern 120's night: the moon framed above, added over the sky.
+    s.state = STAGE7_NIGHT_SKY;
+    s.yawPhase = 0;
+    s.pitchPhase = -1.5707964f;
+    GameState.GameStateTextures.clearColor = 0xFF001CB4u;
+    SetFog(0, 1000, 0xFF001CB4u);
+    const KitImage night = DrawStill();
+    WriteShot(night, "stage7_night");
+    KitPoint moon;
+    ASSERT_TRUE(GetScreenPosition(s.moonBillboard, moon, nullptr));
+    EXPECT_GT(moon.y, 0);
+    EXPECT_LT(moon.y, 240);
+    const KitModel moonModel = s.moonBillboard;
+    s.moonBillboard = KitModel{};
+    const KitImage moonless = DrawStill();
+    s.moonBillboard = moonModel;
+    const int mx = static_cast<int>(moon.x);
+    const int my = static_cast<int>(moon.y);
+    const uint32_t lit = PixelAt(night, mx, my);
+    const uint32_t bare = PixelAt(moonless, mx, my);
+    for (int shift : {16, 8, 0}) EXPECT_GE(Channel(lit, shift), Channel(bare, shift)) << shift;
+    EXPECT_GT(Channel(lit, 16), Channel(bare, 16) + 150) << std::hex << lit << " over " << bare;
 }
 
 }  // namespace

@@ -166,7 +166,11 @@ std::vector<SceneryPicture> SceneryPictures()
             return Argb(static_cast<int>(std::max(0.0, s) * 180), 60, 70, 110);
         }));
     add("st07_sky", Paint(64, 64, Gradient(0xFF000010u, 0xFF102050u, 64)));
-    add("st07_moon", Paint(64, 64, [](int x, int y) { return Disc(x, y, 32, 32, 22, 28, 0xFFFFF4C0u); }));
+    // A small moon in a faint halo: the billboard is large in the view.
+    add("st07_moon", Paint(64, 64, [](int x, int y) {
+            uint32_t moon = Disc(x, y, 32, 32, 7, 9, 0xFFFFF4C0u);
+            return moon ? moon : Disc(x, y, 32, 32, 9, 30, 0x30FFF4C0u);
+        }));
     add("st07_star", Paint(8, 8, [](int x, int y) { return Disc(x, y, 4, 4, 1, 4, 0xFFFFFFFFu); }));
     return out;
 }
