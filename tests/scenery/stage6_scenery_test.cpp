@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "scenery_frames.h"
+#include "stage/shots/energy_shots.h"
+#include "stage/stage_scene.h"
+#include "support/stage_start.h"
 
 namespace {
 
@@ -122,6 +125,30 @@ TEST(Stage6Sheet, LoadedByTheCreateAndClearedByTheRelease)
     ReleaseStageScenery();
     EXPECT_FALSE(Stage6Scenery.Harvo2Sheet);
     EXPECT_EQ(Kit().textures.Find(sheet.id), nullptr);
+}
+
+// The shot kinds of the stage-6 rival take their cells from the sheet the
+// background owns: drawn from it while the stage runs, not after its
+// release.
+TEST(Stage6Sheet, RivalShotsDrawFromItWhileItExists)
+{
+    SceneryKit kit;
+    EnterStage(5, MODE_PRACTICE, DIFFICULTY_NORMAL);
+    FramePump();
+    StageScene();
+    const int32_t slot = SpawnShot(351, 320, 240, 0, 1000, 0, -1);
+    ASSERT_GE(slot, 0);
+    for (int i = 0; i < 10; ++i) UpdateShots();  // grown past nothing
+    kit.Record().draws.clear();
+    DrawShot(slot);
+    ASSERT_EQ(kit.Draws().size(), 1u);
+    EXPECT_EQ(kit.Draws()[0].name, "gf\\enemy.dat|harvo2");
+    EXPECT_TRUE(kit.Draws()[0].loaded);
+
+    StageRelease();
+    kit.Record().draws.clear();
+    DrawShot(slot);
+    EXPECT_TRUE(kit.Draws().empty());
 }
 
 }  // namespace
