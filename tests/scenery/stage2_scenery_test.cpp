@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "scenery_frames.h"
 #include "shell/config.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/player.h"
 
 namespace {
@@ -157,6 +160,36 @@ TEST(Stage2Bubbles, DrawsByHeightTargetAndFrame)
         }
         EXPECT_EQ(RandomState(), before) << c.name;
     }
+}
+
+// Each bubble draws its y offset, then its x offset, and the second bubble
+// draws after the first is spawned: compared with the same calls made from
+// the same seed.
+TEST(Stage2Bubbles, EachDrawsYThenX)
+{
+    SceneryKit kit;
+    CreateScenery(1);
+    Stage2Scenery.cameraHeight = -5;
+    Stage2Scenery.cameraTarget = -50;
+    Stage2Scenery.cameraStep = 0.5f;
+    PlayerState.x = 100;
+    PlayerState.y = 200;
+    ClearEffects();
+    const std::vector<EffectSlot> before(Effects, Effects + EFFECT_COUNT);
+    RandomSeed(1234);
+    DrawSceneryFrame();  // diving: two bubbles
+    const uint32_t state = RandomState();
+    const std::vector<EffectSlot> bubbles(Effects, Effects + EFFECT_COUNT);
+
+    std::copy(before.begin(), before.end(), Effects);
+    RandomSeed(1234);
+    for (int k = 0; k < 2; ++k) {
+        const float dy = RandomFloat(-20, 20);
+        const float dx = RandomFloat(-30, 30);
+        SpawnEffect(STAGE2_BUBBLE_EFFECT, 100 + dx, 200 + dy, 0, 0);
+    }
+    EXPECT_EQ(RandomState(), state);
+    EXPECT_EQ(std::memcmp(Effects, bubbles.data(), sizeof Effects), 0);
 }
 
 }  // namespace
