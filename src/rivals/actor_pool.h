@@ -76,3 +76,8 @@ struct ActorSlot {
 };
 
 extern ActorSlot Actors[ACTOR_COUNT];
+
+// The defeat effects of an actor's type (explosions, particles, sound, and
+// for some rivals the clearing of their sub-actors). The hit pass calls it
+// once per defeat, right after it has set hp 0 and active 0.
+void SpawnActorDefeatEffects(int32_t slot);

@@ -14,7 +14,9 @@
 #include "shell/music.h"
 #include "shell/replay.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
+#include "stage/hits.h"
 #include "stage/lockon.h"
 #include "stage/pause.h"
 #include "stage/player.h"
@@ -128,21 +130,27 @@ bool PauseAllowedInPhase(int32_t phase)
     }
 }
 
+// The chain is chosen once, from the phase at its start: a pattern that
+// changes the phase during the chain changes the next frame's.
 void RunUpdateChain()
 {
-    switch (ChainOfPhase(StagePhase)) {
+    const UpdateChain chain = ChainOfPhase(StagePhase);
+    switch (chain) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
             if (StagePhase == 0) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateEffects();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
             UpdateFlashes();
+            if (chain == UpdateChain::FULL) ResolveStageHits();
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateEffects();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -163,9 +171,20 @@ void DrawEnemyLayers()
     }
 }
 
+// The effects of one layer (1 under the sprites, 0 over them) in slot
+// order; waiting effects are not drawn.
+void DrawEffectLayer(int32_t layer)
+{
+    for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
+        const EffectSlot& effect = Effects[i];
+        if (effect.active == 1 && effect.age >= 0 && effect.layer == layer) DrawEffect(i);
+    }
+}
+
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the stage
-// objects, popups, the fade, and the pause menu above the fade.
+// that exist so far: flashes and cut-ins under everything, the lower
+// effects, the stage objects, the upper effects, popups, the fade, and the
+// pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -185,7 +204,9 @@ void DrawStageFrame()
         RandomLockScope noDraws;
         DrawFlash();
         DrawCutIns();
+        DrawEffectLayer(1);
         DrawEnemyLayers();
+        DrawEffectLayer(0);
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
@@ -275,6 +296,7 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetEffects();
     for (FlashSlot& flash : Flashes) flash = FlashSlot{};  // the popups are kept
 
     LoadStageTable(StageIndex);
