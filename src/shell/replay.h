@@ -64,9 +64,6 @@ struct ReplayListData {
 };
 extern ReplayListData ReplayLists;
 
-// The weapon names of the text summary, by WeaponIndex 0..15.
-extern const char* const WeaponReplayNames[16];
-
 void EncodeReplayHeader(const ReplayHeader& header, uint8_t out[REPLAY_HEADER_SIZE]);
 void DecodeReplayHeader(const uint8_t in[REPLAY_HEADER_SIZE], ReplayHeader& header);
 

@@ -344,19 +344,11 @@ TEST_F(Effect, RandomDrawsPerStepByKind)
         int results;
     };
     const Case cases[] = {
-        {EFFECT_DASH_RING, 0, 2},
-        {EFFECT_RING_2, 10, 2},
-        {EFFECT_TWIN_RING_3, 10, 2},
-        {EFFECT_HYPER_BURST, 3, 1},
-        {EFFECT_LANDING_BURST, 3, 1},
-        {EFFECT_FLICKER, 3, 1},
-        {EFFECT_LANDING_GLOW, 3, 1},
-        {EFFECT_WRECK, 8, 2},  // smoke every eighth step
-        {EFFECT_WRECK, 9, 0},
-        {EFFECT_GIANT_WRECK, 16, 2},
-        {EFFECT_BLAST, 3, 0},
-        {EFFECT_SHOCKWAVE, 3, 0},
-        {EFFECT_CARD_510, 3, 0},
+        {EFFECT_DASH_RING, 0, 2},    {EFFECT_RING_2, 10, 2},       {EFFECT_TWIN_RING_3, 10, 2},
+        {EFFECT_HYPER_BURST, 3, 1},  {EFFECT_LANDING_BURST, 3, 1}, {EFFECT_FLICKER, 3, 1},
+        {EFFECT_LANDING_GLOW, 3, 1}, {EFFECT_WRECK, 8, 2},  // smoke every eighth step
+        {EFFECT_WRECK, 9, 0},        {EFFECT_GIANT_WRECK, 16, 2},  {EFFECT_BLAST, 3, 0},
+        {EFFECT_SHOCKWAVE, 3, 0},    {EFFECT_CARD_510, 3, 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -479,7 +471,8 @@ TEST_F(Effect, WreckSmokesEveryEighthStepAndSinks)
     SpawnEffect(EFFECT_SPINNING_WRECK, 320, 240, 6.2f, 0);
     UpdateEffects();
     EXPECT_EQ(Effects[0].y, 240.0f);
-    EXPECT_EQ(Effects[0].angle, static_cast<float>(static_cast<float>(static_cast<double>(6.2f) + 0.2f) - static_cast<double>(TWO_PI_F)));
+    EXPECT_EQ(Effects[0].angle,
+              static_cast<float>(static_cast<float>(static_cast<double>(6.2f) + 0.2f) - static_cast<double>(TWO_PI_F)));
 }
 
 TEST_F(Effect, RivalDefeatTurnsTheHeroineAndEndsInAWhiteout)
