@@ -11,9 +11,9 @@
 #include "scenery/stage6_scenery.h"
 #include "shell/fade.h"
 #include "shell/geometry.h"
+#include "stage/effect_rows.h"
 #include "stage/effects.h"
 #include "stage/game_state.h"
-#include "stage/kind_index.h"
 #include "stage/player.h"
 
 namespace {
@@ -342,7 +342,7 @@ constexpr std::array EffectDrawRows = {
     EffectDrawRow{709, 709, SHEET_HEROINE_CUT_IN,  0,  nullptr,           {250, 440, 499, 499}, NO_CELL,              Px(125), Px(30),  TURN_NONE,    0,     TINT_ALPHA,  255, WHITE,     2, DRAW_PLAIN},
 };
 // clang-format on
-constexpr auto EffectDrawIndex = BuildKindIndex<EFFECT_KIND_LIMIT>(EffectDrawRows);
+constexpr auto EffectDrawTable = BuildKindTable<EFFECT_KIND_LIMIT, EffectDrawRows>();
 
 // --- Quads ----------------------------------------------------------------------
 
@@ -543,12 +543,12 @@ constexpr std::array EffectDrawRoutineRows = {
     /* EFFECT_BODY_FADE_IN */ EffectDrawRoutineRow{EFFECT_BODY_FADE_IN, EFFECT_BODY_FADE_IN, DrawBodyFadeIn},
     /* EFFECT_LANDING_GLOW */ EffectDrawRoutineRow{EFFECT_LANDING_GLOW, EFFECT_LANDING_GLOW, DrawLandingGlow},
 };
-constexpr auto EffectDrawRoutineIndex = BuildKindIndex<EFFECT_KIND_LIMIT>(EffectDrawRoutineRows);
+constexpr auto EffectDrawRoutineTable = BuildKindTable<EFFECT_KIND_LIMIT, EffectDrawRoutineRows>();
 
 constexpr bool DrawTablesAreApart()
 {
-    for (size_t k = 0; k < EffectDrawIndex.size(); ++k) {
-        if (EffectDrawIndex[k] >= 0 && EffectDrawRoutineIndex[k] >= 0) return false;
+    for (size_t k = 0; k < EffectDrawTable.size(); ++k) {
+        if (EffectDrawTable[k] != nullptr && EffectDrawRoutineTable[k] != nullptr) return false;
     }
     return true;
 }
@@ -560,10 +560,9 @@ void DrawEffect(int32_t slot)
 {
     if (slot < 0 || slot >= EFFECT_COUNT) return;
     const EffectSlot& e = Effects[slot];
-    if (const EffectDrawRow* row = FindKindRow(EffectDrawRows, EffectDrawIndex, e.kind)) {
+    if (const EffectDrawRow* row = FindKindRow(EffectDrawTable, e.kind)) {
         DrawByRow(e, *row);
-    } else if (const EffectDrawRoutineRow* routine =
-                   FindKindRow(EffectDrawRoutineRows, EffectDrawRoutineIndex, e.kind)) {
+    } else if (const EffectDrawRoutineRow* routine = FindKindRow(EffectDrawRoutineTable, e.kind)) {
         routine->draw(e);
     }
 }

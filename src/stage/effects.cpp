@@ -12,8 +12,8 @@
 #include "scenery/stage2_scenery.h"
 #include "shell/geometry.h"
 #include "shell/sound.h"
+#include "stage/effect_rows.h"
 #include "stage/game_state.h"
-#include "stage/kind_index.h"
 #include "stage/particles.h"
 #include "stage/player.h"
 #include "stage/shots/beams.h"
@@ -126,7 +126,7 @@ constexpr std::array EffectStartRows = {
     EffectStartRow{EFFECT_CAPTION_FIRST,      EFFECT_CAPTION_LAST,       0,    1,    0, START_PLAIN},
 };
 // clang-format on
-constexpr auto EffectStartIndex = BuildKindIndex<EFFECT_KIND_LIMIT>(EffectStartRows);
+constexpr auto EffectStartTable = BuildKindTable<EFFECT_KIND_LIMIT, EffectStartRows>();
 
 // --- Small steps ------------------------------------------------------------
 
@@ -216,7 +216,7 @@ constexpr std::array SimpleEffectRows = {
     SimpleEffectRow{EFFECT_FALLING_TRAIL,      EFFECT_FALLING_TRAIL,      -0.02f,  0.1f,   SIMPLE_BACK,  24,    AGE_AFTER, END_AGE_ABOVE,     24},
 };
 // clang-format on
-constexpr auto SimpleEffectIndex = BuildKindIndex<EFFECT_KIND_LIMIT>(SimpleEffectRows);
+constexpr auto SimpleEffectTable = BuildKindTable<EFFECT_KIND_LIMIT, SimpleEffectRows>();
 
 void StepSimpleEffect(EffectSlot& e, const SimpleEffectRow& row)
 {
@@ -643,12 +643,12 @@ constexpr std::array EffectStepRows = {
     /* EFFECT_STRIP_* */ EffectStepRow{EFFECT_STRIP_FIRST, EFFECT_STRIP_LAST, StepCard},
     /* EFFECT_CAPTION_* */ EffectStepRow{EFFECT_CAPTION_FIRST, EFFECT_CAPTION_LAST, StepCard},
 };
-constexpr auto EffectStepIndex = BuildKindIndex<EFFECT_KIND_LIMIT>(EffectStepRows);
+constexpr auto EffectStepTable = BuildKindTable<EFFECT_KIND_LIMIT, EffectStepRows>();
 
 constexpr bool StepTablesAreApart()
 {
-    for (size_t k = 0; k < EffectStepIndex.size(); ++k) {
-        if (EffectStepIndex[k] >= 0 && SimpleEffectIndex[k] >= 0) return false;
+    for (size_t k = 0; k < EffectStepTable.size(); ++k) {
+        if (EffectStepTable[k] != nullptr && SimpleEffectTable[k] != nullptr) return false;
     }
     return true;
 }
@@ -657,9 +657,9 @@ static_assert(StepTablesAreApart(), "a kind is both simple and a routine");
 void StepEffect(int32_t slot)
 {
     EffectSlot& e = Effects[slot];
-    if (const SimpleEffectRow* row = FindKindRow(SimpleEffectRows, SimpleEffectIndex, e.kind)) {
+    if (const SimpleEffectRow* row = FindKindRow(SimpleEffectTable, e.kind)) {
         StepSimpleEffect(e, *row);
-    } else if (const EffectStepRow* routine = FindKindRow(EffectStepRows, EffectStepIndex, e.kind)) {
+    } else if (const EffectStepRow* routine = FindKindRow(EffectStepTable, e.kind)) {
         routine->step(slot);
     }
 }
@@ -678,7 +678,7 @@ void SpawnEffect(int32_t kind, float x, float y, float angle, int32_t startAge)
         e.active = 1;
         e.kind = kind;
         e.layer = 0;
-        const EffectStartRow* row = FindKindRow(EffectStartRows, EffectStartIndex, kind);
+        const EffectStartRow* row = FindKindRow(EffectStartTable, kind);
         if (row == nullptr) return;
         e.alpha = row->alpha;
         e.scale = row->scale;
