@@ -47,8 +47,8 @@ protected:
         return kit.Draws();
     }
 
-    static EffectSlot Of(int32_t kind, int32_t age = 0, float alpha = 1, float scale = 1, float angle = 0, float x = 320,
-                         float y = 240)
+    static EffectSlot Of(int32_t kind, int32_t age = 0, float alpha = 1, float scale = 1, float angle = 0,
+                         float x = 320, float y = 240)
     {
         return EffectSlot{1, age, kind, 0, x, y, angle, alpha, scale};
     }
@@ -67,16 +67,15 @@ TEST_F(EffectDraw, ColourAlphaTruncates)
         int blend;
     };
     const Case cases[] = {
-        {EFFECT_RING_2, 0.5f, 0x7FFFFFFF, 2},          // 127.5 -> 127
-        {EFFECT_BLAST, 0.5f, 0x5AFFFFFF, 2},           // 180 x 0.5
-        {EFFECT_EXPLOSION, 0.999f, 0x7FFFFFFF, 2},     // 127.87 -> 127
-        {EFFECT_BLAST_GLOW, 0.5f, 0x7FFF8040, 2},      // over (255, 128, 64)
-        {EFFECT_WRECK, 0.25f, 0x3F803232, 1},          // over (128, 50, 50)
-        {EFFECT_SPINNING_WRECK, 0.25f, 0xFF803232, 1}, // opaque
-        {EFFECT_CIRCLER_LEFT, 0.5f, 0xFF7F7F7F, 1},    // grey
-        {EFFECT_SHOT_DOWN_BLAST, 0.5f, 0x64FFFFFF, 2}, // 200 x 0.5
-        {EFFECT_DEFEAT_153, 0.1f, 0xFFFFFFFF, 1},
-        {EFFECT_ENDING_FIGURE, 0.1f, 0xFF9696C8, 1},
+        {EFFECT_RING_2, 0.5f, 0x7FFFFFFF, 2},           // 127.5 -> 127
+        {EFFECT_BLAST, 0.5f, 0x5AFFFFFF, 2},            // 180 x 0.5
+        {EFFECT_EXPLOSION, 0.999f, 0x7FFFFFFF, 2},      // 127.87 -> 127
+        {EFFECT_BLAST_GLOW, 0.5f, 0x7FFF8040, 2},       // over (255, 128, 64)
+        {EFFECT_WRECK, 0.25f, 0x3F803232, 1},           // over (128, 50, 50)
+        {EFFECT_SPINNING_WRECK, 0.25f, 0xFF803232, 1},  // opaque
+        {EFFECT_CIRCLER_LEFT, 0.5f, 0xFF7F7F7F, 1},     // grey
+        {EFFECT_SHOT_DOWN_BLAST, 0.5f, 0x64FFFFFF, 2},  // 200 x 0.5
+        {EFFECT_DEFEAT_153, 0.1f, 0xFFFFFFFF, 1},      {EFFECT_ENDING_FIGURE, 0.1f, 0xFF9696C8, 1},
     };
     for (const Case& c : cases) {
         const std::vector<KitDrawRecord> draws = DrawOne(Of(c.kind, 4, c.alpha));
@@ -97,9 +96,9 @@ TEST_F(EffectDraw, FlashesRiseToTheirPeakAndEndAtZero)
         uint32_t alpha;
     };
     const Case cases[] = {
-        {EFFECT_FLASH, 0, 0},        {EFFECT_FLASH, 1, 5},          {EFFECT_FLASH, 51, 255},
-        {EFFECT_FLASH, 52, 250},     {EFFECT_FLASH, 102, 0},        {EFFECT_LONG_FLASH, 51, 255},
-        {EFFECT_LONG_FLASH, 52, 254}, {EFFECT_LONG_FLASH, 306, 0},  {EFFECT_SHORT_FLASH, 25, 125},
+        {EFFECT_FLASH, 0, 0},          {EFFECT_FLASH, 1, 5},        {EFFECT_FLASH, 51, 255},
+        {EFFECT_FLASH, 52, 250},       {EFFECT_FLASH, 102, 0},      {EFFECT_LONG_FLASH, 51, 255},
+        {EFFECT_LONG_FLASH, 52, 254},  {EFFECT_LONG_FLASH, 306, 0}, {EFFECT_SHORT_FLASH, 25, 125},
         {EFFECT_SHORT_FLASH, 26, 120}, {EFFECT_SHORT_FLASH, 50, 0},
     };
     for (const Case& c : cases) {
@@ -238,10 +237,8 @@ TEST_F(EffectDraw, ShapesThatChangeAndSeveralQuads)
         KitRect dst;
     };
     const Slash slashes[] = {
-        {2, {0, 140, 69, 209}, {360, 200, 280, 280}},
-        {5, {70, 140, 139, 209}, {360, 200, 280, 280}},
-        {10, {140, 140, 209, 209}, {360, 200, 280, 280}},
-        {12, {140, 140, 209, 209}, {352, 184, 288, 296}},
+        {2, {0, 140, 69, 209}, {360, 200, 280, 280}},     {5, {70, 140, 139, 209}, {360, 200, 280, 280}},
+        {10, {140, 140, 209, 209}, {360, 200, 280, 280}}, {12, {140, 140, 209, 209}, {352, 184, 288, 296}},
         {19, {140, 140, 209, 209}, {324, 128, 316, 352}},
     };
     for (const Slash& s : slashes) {
@@ -290,9 +287,8 @@ TEST_F(EffectDraw, StageSixKindsNeedTheirSheet)
 TEST_F(EffectDraw, EverySpawnedKindHasAPictureAndDrawsNoNumber)
 {
     const std::pair<int32_t, int32_t> spawned[] = {
-        {0, 7},     {11, 15},   {17, 26},   {28, 45},   {99, 103},  {150, 153}, {200, 201}, {251, 251},
-        {301, 307}, {350, 350}, {352, 352}, {381, 383}, {400, 403}, {420, 424}, {501, 507}, {510, 518},
-        {601, 613}, {701, 709},
+        {0, 7},     {11, 15},   {17, 26},   {28, 45},   {99, 103},  {150, 153}, {200, 201}, {251, 251}, {301, 307},
+        {350, 350}, {352, 352}, {381, 383}, {400, 403}, {420, 424}, {501, 507}, {510, 518}, {601, 613}, {701, 709},
     };
     Stage6Scenery.Harvo2Sheet = CreateTexture("gf\\enemy.dat", "harvo2", 1, nullptr);
     std::vector<bool> drawn(EFFECT_KIND_LIMIT, false);
