@@ -31,11 +31,11 @@ namespace {
 enum : int32_t { REC_ONE_PART = 0, REC_TWO_PARTS = 1, REC_SOLID = 2, REC_UNHITTABLE = 3 };
 
 // Shot types whose reactions the rows rely on.
-constexpr int32_t SHOT_RIFLE = 20;        // the heroine's beam rifle: removed on impact
-constexpr int32_t SHOT_STANDING_BAR = 23; // the heroine's standing bar: never removed
-constexpr int32_t SHOT_ENEMY = 50;        // an enemy bullet: removed on impact
-constexpr int32_t HEAVY_PLAIN = 0;        // removed on impact
-constexpr int32_t BEAM_FIELD = 23;        // trap field: once per part and frame
+constexpr int32_t SHOT_RIFLE = 20;         // the heroine's beam rifle: removed on impact
+constexpr int32_t SHOT_STANDING_BAR = 23;  // the heroine's standing bar: never removed
+constexpr int32_t SHOT_ENEMY = 50;         // an enemy bullet: removed on impact
+constexpr int32_t HEAVY_PLAIN = 0;         // removed on impact
+constexpr int32_t BEAM_FIELD = 23;         // trap field: once per part and frame
 constexpr int32_t BEAM_HIGHMAT = 22;
 
 constexpr HitShape BOX10{10, 10, 0};
@@ -199,15 +199,26 @@ void AcrossTheRing(Slot& s)
     s.hitShape = HitShape{0, 0, 0};  // touches nothing
 }
 
+// The tests leave no projectile behind for the stages that later tests of
+// this program start (the stage start does not clear the shot pools yet).
+class Hits : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        ResetWorld();
+        HitBroadPhase = true;
+    }
+    HeadlessKit kit;
+};
+
 struct HitRow {
     const char* name;
     std::function<void()> setup;
     std::function<void()> check;
 };
 
-TEST(Hits, MinimalFixtures)
+TEST_F(Hits, MinimalFixtures)
 {
-    HeadlessKit kit;
     const HitRow rows[] = {
         {"20000 hp is immune",
          [] {
@@ -476,8 +487,7 @@ TEST(Hits, MinimalFixtures)
              Beam(0, BEAM_HIGHMAT, OWNER_HEROINE, 100, PlayerState.x, PlayerState.y);
          },
          [] { EXPECT_EQ(PlayerState.hp, 1000); }},
-        {"the companion's shots hurt her",
-         [] { AtHeroine(Shot(0, OWNER_COMPANION, 100)); },
+        {"the companion's shots hurt her", [] { AtHeroine(Shot(0, OWNER_COMPANION, 100)); },
          [] { EXPECT_EQ(PlayerState.hp, 900); }},
         {"an owner-4 heavy shot over live enemy slot 4 hurts the heroine",
          [] {
@@ -602,9 +612,8 @@ TEST(Hits, MinimalFixtures)
     }
 }
 
-TEST(Hits, DashBoxAndGuards)
+TEST_F(Hits, DashBoxAndGuards)
 {
-    HeadlessKit kit;
     // The dash box is 20 x 4 along her aim; heavy shots always land.
     struct Box {
         float aim;
@@ -612,9 +621,9 @@ TEST(Hits, DashBoxAndGuards)
         bool hit;
     };
     const Box boxes[] = {
-        {0, 10.5f, 0, true},  {0, 11.5f, 0, false}, {0, 0, 2.5f, true},  {0, 0, 3.5f, false},
-        {1.5707964f, 0, 10.5f, true}, {1.5707964f, 0, 11.5f, false}, {1.5707964f, 2.5f, 0, true},
-        {1.5707964f, 3.5f, 0, false},
+        {0, 10.5f, 0, true},         {0, 11.5f, 0, false},         {0, 0, 2.5f, true},
+        {0, 0, 3.5f, false},         {1.5707964f, 0, 10.5f, true}, {1.5707964f, 0, 11.5f, false},
+        {1.5707964f, 2.5f, 0, true}, {1.5707964f, 3.5f, 0, false},
     };
     for (const Box& b : boxes) {
         ResetWorld();
@@ -641,9 +650,8 @@ TEST(Hits, DashBoxAndGuards)
         float heat;
     };
     const Guard guards[] = {
-        {PLAYER_DASH, 50, 0, true, 0.03f},        {PLAYER_SWORD_ALT, 50, 0, true, 0.03f},
-        {PLAYER_SWORD, 9, 0, true, 0.03f},        {PLAYER_SWORD, 10, 0, false, 0},
-        {PLAYER_FREE, 0, 0, false, 0},            {PLAYER_SWORD_HYPER, 0, 0, false, 0},
+        {PLAYER_DASH, 50, 0, true, 0.03f}, {PLAYER_SWORD_ALT, 50, 0, true, 0.03f}, {PLAYER_SWORD, 9, 0, true, 0.03f},
+        {PLAYER_SWORD, 10, 0, false, 0},   {PLAYER_FREE, 0, 0, false, 0},          {PLAYER_SWORD_HYPER, 0, 0, false, 0},
         {PLAYER_DASH, 0, 2, true, 0},  // option 2: 0.01 a guard
     };
     for (const Guard& g : guards) {
@@ -693,9 +701,8 @@ TEST(Hits, DashBoxAndGuards)
     }
 }
 
-TEST(Hits, PassOrder)
+TEST_F(Hits, PassOrder)
 {
-    HeadlessKit kit;
     // Of two lethal shots the lower slot lands: its damage is the combo.
     ResetWorld();
     Enemy(0, REC_ONE_PART, 50);
@@ -738,9 +745,8 @@ TEST(Hits, PassOrder)
     EXPECT_EQ(Actors[0].hp, 850);
 }
 
-TEST(Hits, RingCrossings)
+TEST_F(Hits, RingCrossings)
 {
-    HeadlessKit kit;
     struct Case {
         const char* name;
         int32_t invulnerability;
@@ -922,7 +928,10 @@ struct Dice {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     }
-    int32_t Int(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
+    int32_t Int(int32_t lo, int32_t hi)
+    {
+        return lo + static_cast<int32_t>(Next() % static_cast<uint32_t>(hi - lo + 1));
+    }
     float Real(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() % 100000) / 100000.0f; }
     bool Chance(int percent) { return Int(0, 99) < percent; }
 };
@@ -993,7 +1002,8 @@ void RandomWorld(Dice& d)
     }
     const int32_t enemies = d.Int(0, 40);
     for (int32_t i = 0; i < enemies; ++i) {
-        EnemySlot& e = Enemy(d.Int(0, ENEMY_COUNT - 1), d.Int(0, 7), d.Int(1, 300), RandomCoordinate(d), d.Real(-50, 530));
+        EnemySlot& e =
+            Enemy(d.Int(0, ENEMY_COUNT - 1), d.Int(0, 7), d.Int(1, 300), RandomCoordinate(d), d.Real(-50, 530));
         for (int32_t k = 0; k < ENEMY_PART_COUNT; ++k) {
             e.partX[k] = e.x + d.Real(-60, 60);
             e.partY[k] = e.y + d.Real(-60, 60);
@@ -1017,15 +1027,15 @@ void RandomWorld(Dice& d)
         beam.guardable = d.Int(0, 1);
     }
     for (int32_t a = d.Int(0, 4); a > 0; --a) {
-        ActorSlot& actor = Actor(d.Int(0, ACTOR_COUNT - 1), d.Chance(30) ? ACTOR_TILIA : 1, d.Int(1, 4000),
-                                 d.Int(0, 3), d.Real(0, 640), d.Real(0, 480));
+        ActorSlot& actor = Actor(d.Int(0, ACTOR_COUNT - 1), d.Chance(30) ? ACTOR_TILIA : 1, d.Int(1, 4000), d.Int(0, 3),
+                                 d.Real(0, 640), d.Real(0, 480));
         actor.hitShape = RandomShape(d);
         actor.facing = d.Real(-4, 4);
     }
     for (int32_t r = d.Int(0, 8); r > 0; --r) {
         EffectSlot& ring = Effects[d.Int(0, EFFECT_COUNT - 1)];
-        ring = EffectSlot{1, 3, EFFECT_RING_0 + d.Int(0, 3), 0, d.Real(0, 640), d.Real(0, 480), d.Real(-4, 4), 1,
-                          d.Real(0.5f, 2.5f)};
+        ring = EffectSlot{
+            1, 3, EFFECT_RING_0 + d.Int(0, 3), 0, d.Real(0, 640), d.Real(0, 480), d.Real(-4, 4), 1, d.Real(0.5f, 2.5f)};
     }
     PlayerState.x = d.Real(0, 640);
     PlayerState.y = d.Real(0, 480);
@@ -1036,9 +1046,8 @@ void RandomWorld(Dice& d)
     RandomSeed(d.Next());
 }
 
-TEST(Hits, GridFindsWhatThePlainLoopsFind)
+TEST_F(Hits, GridFindsWhatThePlainLoopsFind)
 {
-    HeadlessKit kit;
     Dice dice{20240611};
     int kills = 0;
     int hits = 0;

@@ -16,11 +16,13 @@
 #include "shell/music.h"
 #include "shell/replay.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
 #include "support/stage_start.h"
@@ -81,6 +83,7 @@ TEST(StageInit, ResetsTheStage)
 
     for (EnemySlot& enemy : Enemies) Dirty(enemy);
     for (ActorSlot& actor : Actors) Dirty(actor);
+    for (EffectSlot& effect : Effects) Dirty(effect);
     for (FlashSlot& flash : Flashes) flash = FlashSlot{1, 40};
     for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{1, 20, 1, 2, 3};
     PhaseTimer = PhaseTimerData{1, 1, 100};
@@ -123,6 +126,7 @@ TEST(StageInit, ResetsTheStage)
     EXPECT_EQ(SlowMotionCounter, 0);
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
+    for (const EffectSlot& effect : Effects) ASSERT_TRUE(IsZero(effect));
     for (const FlashSlot& flash : Flashes) EXPECT_TRUE(IsZero(flash));
     for (const CutInSlot& cutIn : CutIns) EXPECT_TRUE(IsZero(cutIn));
     EXPECT_TRUE(IsZero(PhaseTimer));
@@ -421,6 +425,17 @@ TEST(StageScene, UpdateChainByPhase)
         int32_t playerFrames = PlayerState.frameCounter;
         int32_t entryTimer = PlayerState.stateTimer;
         ASSERT_EQ(PlayerState.state, PLAYER_ENTRY);
+        // An effect, and an enemy shot whose path of this frame crosses a
+        // dash ring: only the hit pass counts the crossing.
+        SpawnEffect(EFFECT_BLAST, 20, 20, 0, 0);
+        Effects[7] = EffectSlot{1, 5, EFFECT_RING_0, 0, 320, 240, 0, 1, 1};
+        Shots[0] = ShotSlot{};
+        Shots[0].active = 1;
+        Shots[0].type = 50;
+        Shots[0].x = Shots[0].endX = 340;
+        Shots[0].prevX = 300;
+        Shots[0].y = Shots[0].prevY = Shots[0].endY = 250;
+        PlayerState.invulnerability = 0;
 
         RunFrame(kit);
 
@@ -436,13 +451,17 @@ TEST(StageScene, UpdateChainByPhase)
         EXPECT_EQ(Flashes[0].age, aged) << c.phase;
         EXPECT_EQ(CutIns[CUT_IN_RIVAL].age, aged) << c.phase;
         EXPECT_EQ(PhaseTimer.age, aged) << c.phase;
+        EXPECT_EQ(Effects[0].age, aged) << c.phase;
+        const bool hits = c.chain == FULL && c.phase != 5 && c.phase != STAGE_PHASE_CLOSING;
+        EXPECT_EQ(Shots[0].ringCrossed, hits ? 1 : 0) << c.phase;
         // The counters run in every phase.
         EXPECT_EQ(DisplayedScore, 10) << c.phase;
-        EXPECT_EQ(ComboTimer, 29) << c.phase;
+        EXPECT_EQ(ComboTimer, hits ? 119 : 29) << c.phase;  // the crossing renews the combo
         EXPECT_EQ(StageClock, clock + 1) << c.phase;
         EXPECT_EQ(StageUpdateRan, 1) << c.phase;
         EXPECT_EQ(StagePhase, c.phase);
     }
+    Shots[0] = ShotSlot{};
 }
 
 TEST(StageScene, CountersFollowTheirRules)
@@ -502,6 +521,12 @@ TEST(StageScene, DrawsItsLayersInOrder)
     StartFlash();
     Flashes[0].age = 30;
     StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
+    // Effects under the sprites (layer 1) and over them (layer 0); one
+    // waiting, one of another layer: neither is drawn.
+    Effects[0] = EffectSlot{1, 0, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
+    Effects[1] = EffectSlot{1, 0, EFFECT_GLOW, 1, 320, 240, 0, 1, 1};
+    Effects[2] = EffectSlot{1, -1, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
+    Effects[3] = EffectSlot{1, 0, EFFECT_BLAST, 2, 320, 240, 0, 1, 1};
     OpenPause();  // a paused frame: the pools stand still and are drawn
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
@@ -519,13 +544,17 @@ TEST(StageScene, DrawsItsLayersInOrder)
         if (d.name == "gf\\system.dat|black") {
             layer += d.src == KitRect{0, 0, 29, 29} ? " flash" : d.src == KitRect{0, 0, 20, 20} ? " pause" : " fade";
         }
+        if (d.name == "gf\\system.dat|effect") layer += d.src.top == 360 ? " lower" : " upper";
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
     }
     const std::vector<std::string> expected = {
-        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01", "gf\\enemy.dat|enemy01 back",
-        "gf\\enemy.dat|enemy01 front", "gf\\player.dat|player",  "gf\\system.dat|black fade",
-        "gf\\system.dat|black pause",
+        "gf\\system.dat|black flash", "gf\\system.dat|cutin01",      "gf\\system.dat|effect lower",
+        "gf\\enemy.dat|enemy01 back", "gf\\enemy.dat|enemy01 front", "gf\\system.dat|effect upper",
+        "gf\\player.dat|player",      "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
     };
+    int effects = 0;
+    for (const KitDrawRecord& d : kit.Draws()) effects += d.name == "gf\\system.dat|effect" ? 1 : 0;
+    EXPECT_EQ(effects, 2);
     EXPECT_EQ(layers, expected);
     // 2D from the flash on: no depth test, no fog.
     for (const KitDrawRecord& d : kit.Draws()) {
@@ -656,18 +685,21 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     HeadlessKit kit;
     StartStageDirect(kit, 0, MODE_PRACTICE);
     SpawnPopup(POPUP_HIT, 0, 10, 10);
+    SpawnEffect(EFFECT_BLAST, 10, 10, 0, 0);
     Score = 50;
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
     float fade = FadeState.alpha;
     int32_t words = StageFrame;
     int32_t popupAge = Popups[0].age;
+    int32_t effectAge = Effects[0].age;
     int32_t clock = StageClock;
     int32_t shown = DisplayedScore;
     for (int i = 0; i < 20; ++i) RunFrame(kit, {KIT_VK_Z});
     EXPECT_EQ(FadeState.alpha, fade);
     EXPECT_EQ(StageFrame, words);
     EXPECT_EQ(Popups[0].age, popupAge);
+    EXPECT_EQ(Effects[0].age, effectAge);
     EXPECT_EQ(StageClock, clock);
     EXPECT_EQ(DisplayedScore, shown);
     EXPECT_EQ(StageUpdateRan, 0);
