@@ -211,7 +211,11 @@ Bounds BoundsOf(float x, float y, const HitShape& shape)
         return b;
     }
     double reach = circle ? static_cast<double>(shape.radius) : 0.0;
-    if (box) reach = std::max(reach, std::hypot(static_cast<double>(shape.halfWidth), shape.halfHeight));
+    if (box) {
+        const double w = shape.halfWidth;
+        const double h = shape.halfHeight;
+        reach = std::max(reach, std::sqrt(w * w + h * h));
+    }
     const double slack =
         0.5 + 1e-5 * (std::max(std::fabs(static_cast<double>(x)), std::fabs(static_cast<double>(y))) + reach);
     b.minX = x - reach - slack;
@@ -227,6 +231,96 @@ bool MayTouch(const Bounds& a, const Bounds& b)
     if (a.never || b.never) return false;
     if (!a.finite || !b.finite) return true;
     return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+// A hit shape where it stands, with the turn of its box worked out once,
+// when a close test first needs it.
+struct Placed {
+    double x;
+    double y;
+    HitShape shape;
+    double angle;
+    double c;  // cos and sin of the angle, once turned
+    double s;
+    bool turned;
+};
+
+Placed PlacedAt(float x, float y, const HitShape& shape, float angle)
+{
+    return Placed{x, y, shape, angle, 0, 0, false};
+}
+
+void Turn(Placed& p)
+{
+    if (p.turned) return;
+    p.c = std::cos(p.angle);
+    p.s = std::sin(p.angle);
+    p.turned = true;
+}
+
+// The margin a close test leaves: far above the rounding of the turned
+// corners that HitTestShapes works with.
+double CloseSlack(const Placed& a, const Placed& b)
+{
+    auto size = [](const Placed& p) {
+        return std::fabs(p.x) + std::fabs(p.y) + std::fabs(static_cast<double>(p.shape.halfWidth)) +
+               std::fabs(static_cast<double>(p.shape.halfHeight)) + std::fabs(static_cast<double>(p.shape.radius));
+    };
+    return 1e-3 + 1e-6 * (size(a) + size(b));
+}
+
+// Half the extent of a placed box along the unit axis u.
+double BoxExtent(const Placed& p, double ux, double uy)
+{
+    return p.shape.halfWidth * std::fabs(ux * p.c + uy * p.s) +
+           std::fabs(static_cast<double>(p.shape.halfHeight)) * std::fabs(uy * p.c - ux * p.s);
+}
+
+// Separated along one of the four edge directions, by more than the slack.
+bool BoxesApart(Placed& a, Placed& b, double dx, double dy, double slack)
+{
+    Turn(a);
+    Turn(b);
+    const double axes[4][2] = {{a.c, a.s}, {-a.s, a.c}, {b.c, b.s}, {-b.s, b.c}};
+    for (const auto& u : axes) {
+        const double gap = std::fabs(dx * u[0] + dy * u[1]);
+        if (gap > BoxExtent(a, u[0], u[1]) + BoxExtent(b, u[0], u[1]) + slack) return true;
+    }
+    return false;
+}
+
+// The circle's centre, in the box's own frame, lies beyond the box grown
+// by the radius.
+bool CircleOffBox(const Placed& circle, Placed& box, double slack)
+{
+    Turn(box);
+    const double dx = circle.x - box.x;
+    const double dy = circle.y - box.y;
+    const double r = circle.shape.radius;
+    const double along = dx * box.c + dy * box.s;
+    const double across = dy * box.c - dx * box.s;
+    return std::fabs(along) > box.shape.halfWidth + r + slack ||
+           std::fabs(across) > std::fabs(static_cast<double>(box.shape.halfHeight)) + r + slack;
+}
+
+// False only where HitTestShapes(a, b) is false for sure: it takes the
+// same turn through the kinds of the two shapes. Not finite values never
+// reject.
+bool MayTouchClosely(Placed& a, Placed& b)
+{
+    const HitShape& sa = a.shape;
+    const HitShape& sb = b.shape;
+    const double slack = CloseSlack(a, b);
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    if (sa.radius > 0 && sb.radius > 0) {
+        const double reach = static_cast<double>(sa.radius) + sb.radius + slack;
+        if (std::fabs(dx) <= reach && std::fabs(dy) <= reach) return true;
+    }
+    if (sa.halfWidth > 0 && sb.halfWidth > 0) return !BoxesApart(a, b, dx, dy, slack);
+    if (sa.radius > 0 && sb.halfWidth > 0) return !CircleOffBox(a, b, slack);
+    if (sb.radius > 0 && sa.halfWidth > 0) return !CircleOffBox(b, a, slack);
+    return false;
 }
 
 // A uniform grid of items (each with its bounds) over the field and well
@@ -353,6 +447,7 @@ struct HitPart {
     int16_t enemy;
     int16_t part;
     uint8_t solid;  // beams pass through solid parts
+    Placed placed;
 };
 
 constexpr int32_t HIT_PART_CAPACITY = ENEMY_COUNT * ENEMY_PART_COUNT;
@@ -361,10 +456,13 @@ HitGrid<HIT_PART_CAPACITY> PartGrid;
 HitPart HitParts[HIT_PART_CAPACITY];
 HitGrid<SHOT_COUNT> HeroineShotGrid;  // items are slot indices of Shots
 int32_t HeroineShotSlots[SHOT_COUNT];
+Placed HeroineShotsPlaced[SHOT_COUNT];
 HitGrid<HEAVY_SHOT_COUNT> HeroineHeavyGrid;
 int32_t HeroineHeavySlots[HEAVY_SHOT_COUNT];
+Placed HeroineHeavyPlaced[HEAVY_SHOT_COUNT];
 HitGrid<BEAM_COUNT> HeroineBeamGrid;
 int32_t HeroineBeamSlots[BEAM_COUNT];
+Placed HeroineBeamsPlaced[BEAM_COUNT];
 int32_t Candidates[HIT_PART_CAPACITY];
 
 template <class Slot>
@@ -394,7 +492,8 @@ void ListHitParts()
             const SpriteDef* sprite = GetEnemyPartSprite(enemy, k);
             if (sprite == nullptr || body->hittable[k] != 1) continue;
             HitParts[n] = HitPart{static_cast<int16_t>(e), static_cast<int16_t>(k),
-                                  static_cast<uint8_t>(sprite->solidType != SOLID_NONE)};
+                                  static_cast<uint8_t>(sprite->solidType != SOLID_NONE),
+                                  PlacedAt(enemy.partX[k], enemy.partY[k], sprite->hitShape, enemy.partAngle[k])};
             PartGrid.Add(BoundsOf(enemy.partX[k], enemy.partY[k], sprite->hitShape));
             n += 1;
         }
@@ -403,13 +502,14 @@ void ListHitParts()
 }
 
 template <class Slot, int32_t CAPACITY>
-void ListHeroineShots(const Slot* pool, int32_t poolSize, HitGrid<CAPACITY>& grid, int32_t* slots)
+void ListHeroineShots(const Slot* pool, int32_t poolSize, HitGrid<CAPACITY>& grid, int32_t* slots, Placed* placed)
 {
     grid.Clear();
     for (int32_t i = 0; i < poolSize; ++i) {
         const Slot& shot = pool[i];
         if (!InPlay(shot) || !HeroineSide(shot)) continue;
         slots[grid.count] = i;
+        placed[grid.count] = PlacedAt(shot.x, shot.y, shot.hitShape, shot.angle);
         grid.Add(BoundsOf(shot.x, shot.y, shot.hitShape));
     }
     grid.Build();
@@ -422,6 +522,7 @@ void ListHeroineBeams()
         const BeamSlot& beam = Beams[i];
         if (beam.active != 1 || beam.owner >= 0) continue;
         HeroineBeamSlots[HeroineBeamGrid.count] = i;
+        HeroineBeamsPlaced[HeroineBeamGrid.count] = PlacedAt(beam.x, beam.y, beam.hitShape, beam.angle);
         HeroineBeamGrid.Add(BoundsOf(beam.x, beam.y, beam.hitShape));
     }
     HeroineBeamGrid.Build();
@@ -462,11 +563,14 @@ void ShootDownByShot(HeavyShotSlot& target)
         }
         return;
     }
+    Placed body = PlacedAt(target.x, target.y, target.body, target.angle);
     const int32_t n = HeroineShotGrid.Query(BoundsOf(target.x, target.y, target.body), Candidates);
     for (int32_t c = 0; c < n; ++c) {
         const int32_t i = HeroineShotSlots[Candidates[c]];
         const ShotSlot& s = Shots[i];
-        if (InPlay(s) && ShotHitsBody(s, target)) return hit(i);
+        if (InPlay(s) && MayTouchClosely(HeroineShotsPlaced[Candidates[c]], body) && ShotHitsBody(s, target)) {
+            return hit(i);
+        }
     }
 }
 
@@ -496,11 +600,14 @@ void ShootDownByHeavyShot(HeavyShotSlot& target)
         }
         return;
     }
+    Placed body = PlacedAt(target.x, target.y, target.body, target.angle);
     const int32_t n = HeroineHeavyGrid.Query(BoundsOf(target.x, target.y, target.body), Candidates);
     for (int32_t c = 0; c < n; ++c) {
         const int32_t i = HeroineHeavySlots[Candidates[c]];
         const HeavyShotSlot& p = HeavyShots[i];
-        if (InPlay(p) && HeavyHitsBody(p, target)) return hit(i);
+        if (InPlay(p) && MayTouchClosely(HeroineHeavyPlaced[Candidates[c]], body) && HeavyHitsBody(p, target)) {
+            return hit(i);
+        }
     }
 }
 
@@ -509,9 +616,11 @@ void ShootDownByHeavyShot(HeavyShotSlot& target)
 void ShootDownByBeams(HeavyShotSlot& target)
 {
     bool fieldHit = false;
-    auto test = [&](int32_t b) {
+    Placed body = PlacedAt(target.x, target.y, target.body, target.angle);
+    auto test = [&](int32_t b, Placed* beamAt) {
         const BeamSlot& beam = Beams[b];
         if (beam.kind == BEAM_TRAP_FIELD && fieldHit) return;
+        if (beamAt != nullptr && !MayTouchClosely(*beamAt, body)) return;
         if (!Touches(beam.x, beam.y, beam.hitShape, beam.angle, target.x, target.y, target.body, target.angle)) return;
         if (beam.kind == BEAM_TRAP_FIELD) fieldHit = true;
         target.hp = Saturate(static_cast<int64_t>(target.hp) - beam.damage);
@@ -521,19 +630,21 @@ void ShootDownByBeams(HeavyShotSlot& target)
     };
     if (!HitBroadPhase) {
         for (int32_t b = 0; b < BEAM_COUNT && target.active == 1; ++b) {
-            if (Beams[b].active == 1 && Beams[b].owner < 0) test(b);
+            if (Beams[b].active == 1 && Beams[b].owner < 0) test(b, nullptr);
         }
         return;
     }
     const int32_t n = HeroineBeamGrid.Query(BoundsOf(target.x, target.y, target.body), Candidates);
-    for (int32_t c = 0; c < n && target.active == 1; ++c) test(HeroineBeamSlots[Candidates[c]]);
+    for (int32_t c = 0; c < n && target.active == 1; ++c) {
+        test(HeroineBeamSlots[Candidates[c]], &HeroineBeamsPlaced[Candidates[c]]);
+    }
 }
 
 void ResolveShootDowns()
 {
     if (HitBroadPhase) {
-        ListHeroineShots(Shots, SHOT_COUNT, HeroineShotGrid, HeroineShotSlots);
-        ListHeroineShots(HeavyShots, HEAVY_SHOT_COUNT, HeroineHeavyGrid, HeroineHeavySlots);
+        ListHeroineShots(Shots, SHOT_COUNT, HeroineShotGrid, HeroineShotSlots, HeroineShotsPlaced);
+        ListHeroineShots(HeavyShots, HEAVY_SHOT_COUNT, HeroineHeavyGrid, HeroineHeavySlots, HeroineHeavyPlaced);
         ListHeroineBeams();
     }
     for (HeavyShotSlot& target : HeavyShots) {
@@ -582,11 +693,12 @@ void ResolveShotOnEnemies(Slot* pool, int32_t i, void (*impact)(int32_t))
         }
         return;
     }
+    Placed shotAt = PlacedAt(shot.x, shot.y, shot.hitShape, shot.angle);
     const int32_t n = PartGrid.Query(BoundsOf(shot.x, shot.y, shot.hitShape), Candidates);
     for (int32_t c = 0; c < n && shot.active == 1; ++c) {
-        const HitPart& part = HitParts[Candidates[c]];
+        HitPart& part = HitParts[Candidates[c]];
         const EnemySlot& enemy = Enemies[part.enemy];
-        if (enemy.state != ENEMY_STATE_ACTIVE) continue;
+        if (enemy.state != ENEMY_STATE_ACTIVE || !MayTouchClosely(shotAt, part.placed)) continue;
         if (HitsPart(shot, enemy, part.part, *GetEnemyPartSprite(enemy, part.part))) {
             ShotHitsEnemy(pool, i, part.enemy, impact);
         }
@@ -603,10 +715,12 @@ void ResolveShotsOnEnemies(Slot* pool, int32_t poolSize, void (*impact)(int32_t)
 
 // Beams hurt non-solid parts on every frame of contact and are never used
 // up; overlapping trap fields count once per part.
-void ResolveBeamOnPart(int32_t e, int32_t k, int32_t b, bool& fieldHit)
+void ResolveBeamOnPart(int32_t e, int32_t k, int32_t b, bool& fieldHit, Placed* beamAt = nullptr,
+                       Placed* partAt = nullptr)
 {
     const BeamSlot& beam = Beams[b];
     if (beam.kind == BEAM_TRAP_FIELD && fieldHit) return;
+    if (beamAt != nullptr && !MayTouchClosely(*beamAt, *partAt)) return;
     const EnemySlot& enemy = Enemies[e];
     if (!HitsPart(beam, enemy, k, *GetEnemyPartSprite(enemy, k))) return;
     if (beam.kind == BEAM_TRAP_FIELD) fieldHit = true;
@@ -618,7 +732,7 @@ void ResolveBeamOnPart(int32_t e, int32_t k, int32_t b, bool& fieldHit)
 // loops' order.
 struct PartBeam {
     int32_t part;
-    int32_t beam;
+    int32_t beam;  // slot index
     friend bool operator<(const PartBeam& a, const PartBeam& b)
     {
         return a.part != b.part ? a.part < b.part : a.beam < b.beam;
@@ -646,9 +760,11 @@ void ResolveBeamsOnEnemies()
         return;
     }
     int32_t pairs = 0;
+    Placed beamsAt[BEAM_COUNT];
     for (int32_t b = 0; b < BEAM_COUNT; ++b) {
         const BeamSlot& beam = Beams[b];
         if (beam.active != 1 || beam.owner >= 0) continue;
+        beamsAt[b] = PlacedAt(beam.x, beam.y, beam.hitShape, beam.angle);
         const int32_t n = PartGrid.Query(BoundsOf(beam.x, beam.y, beam.hitShape), Candidates);
         for (int32_t c = 0; c < n; ++c) {
             if (!HitParts[Candidates[c]].solid) PartBeamPairs[pairs++] = PartBeam{Candidates[c], b};
@@ -663,9 +779,9 @@ void ResolveBeamsOnEnemies()
             lastPart = pair.part;
             fieldHit = false;
         }
-        const HitPart& part = HitParts[pair.part];
+        HitPart& part = HitParts[pair.part];
         if (Enemies[part.enemy].state != ENEMY_STATE_ACTIVE) continue;
-        ResolveBeamOnPart(part.enemy, part.part, pair.beam, fieldHit);
+        ResolveBeamOnPart(part.enemy, part.part, pair.beam, fieldHit, &beamsAt[pair.beam], &part.placed);
     }
 }
 
@@ -676,6 +792,26 @@ bool Hittable(const ActorSlot& actor)
     return actor.active == 1 && actor.hitMode > 0;
 }
 
+// The actors where they stand, for the close tests of passes 5 to 7;
+// taken when a pass starts (the hit pass moves no actor).
+Placed ActorsPlaced[ACTOR_COUNT];
+Bounds ActorBounds[ACTOR_COUNT];
+
+void PlaceActors()
+{
+    for (int32_t a = 0; a < ACTOR_COUNT; ++a) {
+        const ActorSlot& actor = Actors[a];
+        ActorsPlaced[a] = PlacedAt(actor.x, actor.y, actor.hitShape, actor.facing);
+        ActorBounds[a] = BoundsOf(actor.x, actor.y, actor.hitShape);
+    }
+}
+
+// The grid's way: a pair that cannot touch is passed by before the test.
+bool MayTouchActor(Placed& at, const Bounds& bounds, int32_t a)
+{
+    return !HitBroadPhase || (MayTouch(bounds, ActorBounds[a]) && MayTouchClosely(at, ActorsPlaced[a]));
+}
+
 // Actors of hit mode 1 are damaged; 2 or more stop shots without damage.
 template <class Slot>
 void ResolveShotsOnActors(Slot* pool, int32_t poolSize, void (*impact)(int32_t), void (*blocked)(int32_t))
@@ -683,9 +819,11 @@ void ResolveShotsOnActors(Slot* pool, int32_t poolSize, void (*impact)(int32_t),
     for (int32_t i = 0; i < poolSize; ++i) {
         Slot& shot = pool[i];
         if (!InPlay(shot) || !HeroineSide(shot)) continue;
+        Placed at = PlacedAt(shot.x, shot.y, shot.hitShape, shot.angle);
+        const Bounds bounds = BoundsOf(shot.x, shot.y, shot.hitShape);
         for (int32_t a = 0; a < ACTOR_COUNT && shot.active == 1; ++a) {
             const ActorSlot& actor = Actors[a];
-            if (!Hittable(actor)) continue;
+            if (!Hittable(actor) || !MayTouchActor(at, bounds, a)) continue;
             if (!Touches(shot.x, shot.y, shot.hitShape, shot.angle, actor.x, actor.y, actor.hitShape, actor.facing)) {
                 continue;
             }
@@ -711,6 +849,8 @@ void ResolveBeamsOnActors()
             const ActorSlot& actor = Actors[a];
             if (beam.active != 1 || beam.owner >= 0) continue;
             if (beam.kind == BEAM_TRAP_FIELD && fieldHit) continue;
+            Placed at = PlacedAt(beam.x, beam.y, beam.hitShape, beam.angle);
+            if (!MayTouchActor(at, BoundsOf(beam.x, beam.y, beam.hitShape), a)) continue;
             if (!Touches(beam.x, beam.y, beam.hitShape, beam.angle, actor.x, actor.y, actor.hitShape, actor.facing)) {
                 continue;
             }
@@ -761,7 +901,14 @@ void ResolveHitsOnHeroine()
     const PlayerStateData& p = PlayerState;
     if (p.active != 1 || p.invulnerability != 0) return;
     const HitShape shape = HeroineShape();
+    Placed heroine = PlacedAt(p.x, p.y, shape, p.aim);
+    const Bounds heroineBounds = BoundsOf(p.x, p.y, shape);
     auto touches = [&](float x, float y, const HitShape& s, float angle) {
+        if (HitBroadPhase) {
+            if (!MayTouch(BoundsOf(x, y, s), heroineBounds)) return false;
+            Placed at = PlacedAt(x, y, s, angle);
+            if (!MayTouchClosely(at, heroine)) return false;
+        }
         return Touches(x, y, s, angle, p.x, p.y, shape, p.aim);
     };
     for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
@@ -868,6 +1015,7 @@ void ResolveStageHits()
     ResolveShotsOnEnemies(HeavyShots, HEAVY_SHOT_COUNT, HeavyShotImpact);
     ResolveShotsOnEnemies(Shots, SHOT_COUNT, ShotImpact);
     ResolveBeamsOnEnemies();
+    PlaceActors();
     ResolveShotsOnActors(HeavyShots, HEAVY_SHOT_COUNT, HeavyShotImpact, HeavyShotBlocked);
     ResolveShotsOnActors(Shots, SHOT_COUNT, ShotImpact, ShotBlocked);
     ResolveBeamsOnActors();

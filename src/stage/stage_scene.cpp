@@ -104,6 +104,8 @@ bool PauseAllowedInPhase(int32_t phase)
     }
 }
 
+}  // namespace
+
 // The chain is chosen once, from the phase at its start: a pattern that
 // changes the phase during the chain changes the next frame's.
 void RunUpdateChain()
@@ -133,6 +135,8 @@ void RunUpdateChain()
         case UpdateChain::NONE: break;
     }
 }
+
+namespace {
 
 // The stage objects: the back layer, then the front layer, each in slot
 // order; slots of any other layer are not drawn.
