@@ -248,8 +248,10 @@ void BuildWorld()
             SpawnEffect(EFFECT_WRECK, x, y, 0, 0);
             Effects[i].age = 8 * (i % 12);
         } else {
-            SpawnEffect(i % 3 == 0 ? EFFECT_BIG_EXPLOSION : i % 3 == 1 ? EFFECT_EXPLOSION : EFFECT_SMOKE, x, y,
-                        scatter.Next(0, 6), 0);
+            SpawnEffect(i % 3 == 0   ? EFFECT_BIG_EXPLOSION
+                        : i % 3 == 1 ? EFFECT_EXPLOSION
+                                     : EFFECT_SMOKE,
+                        x, y, scatter.Next(0, 6), 0);
         }
     }
     for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
@@ -281,14 +283,15 @@ void RegisterHeroineBeams()
 {
     Scatter scatter;
     for (int32_t i = 0; i < 20; ++i) {
-        const int32_t slot = RegisterBeam(i % 2 == 0 ? 22 : 23, scatter.Next(0, 640), scatter.Next(0, 480), 0, OWNER_HEROINE);
+        const int32_t slot =
+            RegisterBeam(i % 2 == 0 ? 22 : 23, scatter.Next(0, 640), scatter.Next(0, 480), 0, OWNER_HEROINE);
         if (slot >= 0) Beams[slot].hitShape = HitShape{0, 0, 30};
     }
 }
 
 struct Bench {
     std::unique_ptr<HeadlessKit> kit;
-    StageWorld start;   // before the frame
+    StageWorld start;       // before the frame
     StageWorld beforeHits;  // after the frame's updates, before the hits
 };
 

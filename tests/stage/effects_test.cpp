@@ -10,11 +10,15 @@
 #include "enemies/enemy_pool.h"
 #include "kit/kit.h"
 #include "scenery/stage2_scenery.h"
+#include "shell/input.h"
 #include "stage/game_state.h"
+#include "stage/hits.h"
 #include "stage/player.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
+#include "stage/stage_scene.h"
 #include "support/headless_game.h"
+#include "support/stage_start.h"
 
 namespace {
 
@@ -537,6 +541,48 @@ TEST_F(Effect, ClearAndResetFreeTheSlots)
     ResetEffects();
     const auto* bytes = reinterpret_cast<const unsigned char*>(Effects);
     for (size_t i = 0; i < sizeof Effects; ++i) ASSERT_EQ(bytes[i], 0) << i;
+}
+
+// Runs one frame of the kit and of the stage scene with the given keys.
+void RunStageFrame(HeadlessKit& kit, std::initializer_list<int> keys = {})
+{
+    std::vector<int> down(keys);
+    kit.Video().SetScript([down](int, HeadlessFrameInput& input) {
+        input.keys = {};
+        for (int key : down) input.keys[static_cast<size_t>(key)] = true;
+    });
+    FramePump();
+    StageScene();
+}
+
+TEST(EffectsInTheFrame, ADashRingIsCrossedInTheFrameItIsMade)
+{
+    // The ring made by the dash in the heroine's update has become a ring
+    // of kind 100..103 in the effects' update before the hits of the frame.
+    HeadlessKit kit;
+    EnterStage(0, MODE_PRACTICE, DIFFICULTY_NORMAL);
+    RunStageFrame(kit);
+    PlayerState.state = PLAYER_FREE;
+    PlayerState.stateTimer = 0;
+    PlayerState.x = 200;
+    PlayerState.y = 300;
+    PlayerState.invulnerability = 0;
+    ShotSlot& shot = Shots[0];
+    shot = ShotSlot{};
+    shot.active = 1;
+    shot.type = 50;
+    shot.owner = 3;
+    shot.x = shot.endX = 220;
+    shot.prevX = 180;
+    shot.y = shot.prevY = shot.endY = 310;
+    RunStageFrame(kit, {KIT_VK_C});
+    ASSERT_EQ(Effects[0].active, 1);
+    EXPECT_GE(Effects[0].kind, EFFECT_RING_0);
+    EXPECT_LE(Effects[0].kind, EFFECT_RING_3);
+    EXPECT_EQ(Effects[0].x, 200.0f);
+    EXPECT_EQ(Shots[0].ringCrossed, 1);
+    EXPECT_EQ(PlayerState.hyper, 0.02f);
+    Shots[0] = ShotSlot{};
 }
 
 }  // namespace
