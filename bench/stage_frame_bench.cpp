@@ -4,14 +4,15 @@
 //
 // The mix: 200 enemies with ten-part bodies spread over the field (a tenth
 // of them die to the frame's hits), 400 energy shots and 400 heavy shots,
-// half of each the heroine's, 300 effects (30 of them dash rings and 30
-// blasts that register their beam this frame), 20 more beams of the
+// half of each the heroine's, 300 effects (10 of them dash rings on the
+// heroine's track, 30 blasts that register their beam this frame), 20 more beams of the
 // heroine's as her weapons register them, 500 particles, and the rival in
 // actor slot 0 at hit mode 1.
 //
 // Goal: under 1 % of a 16.7 ms frame (167 us) on one core, Release build.
 // BM_StageHits times the hit resolution alone on the state the frame's
-// updates leave; BM_StageHitsPlainLoops the same with every pair tested.
+// updates leave; BM_StageHitsPlainLoops the same with every pair tested;
+// BM_Update the chain's updates one by one.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -233,8 +234,10 @@ void BuildWorld()
     for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
         const float x = scatter.Next(0, 640);
         const float y = scatter.Next(0, 480);
-        if (i < 30) {
-            SpawnEffect(EFFECT_DASH_RING, 60 + 4.0f * i, scatter.Next(200, 280), scatter.Next(-1, 1), 0);
+        if (i < 10) {
+            SpawnEffect(EFFECT_DASH_RING, 60 + 12.0f * i, scatter.Next(200, 280), scatter.Next(-1, 1), 0);
+        } else if (i < 30) {
+            SpawnEffect(EFFECT_SLASH, x, y, scatter.Next(0, 6), 0);
         } else if (i < 40) {
             SpawnEffect(EFFECT_BAZOOKA_BLAST, x, y, 0, 0);
             Effects[i].age = 1;
@@ -352,6 +355,22 @@ void BM_StageHitsPlainLoops(benchmark::State& state)
     HitsOnly(state, false);
 }
 BENCHMARK(BM_StageHitsPlainLoops)->Unit(benchmark::kMicrosecond);
+
+// The chain's updates one by one from the frame's start, to show where
+// the frame's time goes.
+void BM_Update(benchmark::State& state, void (*update)())
+{
+    Bench& bench = World();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.start.Give();
+        state.ResumeTiming();
+        update();
+    }
+}
+BENCHMARK_CAPTURE(BM_Update, player, UpdatePlayer)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Update, enemies, UpdateEnemies)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Update, effects, UpdateEffects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -327,9 +327,9 @@ bool MayTouchClosely(Placed& a, Placed& b)
 // around it; items beyond it fall into the border cells. An item over too
 // many cells, or without finite bounds, is a candidate of every query.
 constexpr double GRID_ORIGIN = -512;
-constexpr double GRID_CELL = 64;
-constexpr int32_t GRID_COLUMNS = 28;
-constexpr int32_t GRID_ROWS = 24;
+constexpr double GRID_CELL = 32;
+constexpr int32_t GRID_COLUMNS = 52;
+constexpr int32_t GRID_ROWS = 47;
 constexpr int32_t GRID_CELLS = GRID_COLUMNS * GRID_ROWS;
 constexpr int32_t GRID_CELLS_PER_ITEM = 16;
 
