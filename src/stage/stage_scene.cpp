@@ -18,9 +18,11 @@
 #include "stage/game_state.h"
 #include "stage/hits.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 #include "stage/weapons/weapon_tables.h"
 
 namespace {
@@ -118,6 +120,8 @@ void RunUpdateChain()
             UpdatePlayer();
             UpdateEnemies();
             UpdateEffects();
+            UpdateShots();
+            UpdateParticles();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -127,6 +131,8 @@ void RunUpdateChain()
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
             UpdateEffects();
+            UpdateShots();
+            UpdateParticles();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -161,8 +167,8 @@ void DrawEffectLayer(int32_t layer)
 
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: flashes and cut-ins under everything, the lower
-// effects, the stage objects, the upper effects, popups, the fade, and the
-// pause menu above the fade.
+// effects, the stage objects, the shots, the particles, the upper effects,
+// popups, the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -184,6 +190,12 @@ void DrawStageFrame()
         DrawCutIns();
         DrawEffectLayer(1);
         DrawEnemyLayers();
+        for (int32_t i = 0; i < SHOT_COUNT; ++i) {
+            if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
+        }
+        for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
+            if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
+        }
         DrawEffectLayer(0);
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
@@ -275,6 +287,8 @@ void StageInit()
     LoadStageResources();
 
     ResetEffects();
+    ResetShots();
+    ResetParticles();
     ResetFlashes();  // the popups are kept
 
     LoadStageTable(StageIndex);

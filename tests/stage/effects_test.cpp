@@ -567,14 +567,9 @@ TEST(EffectsInTheFrame, ADashRingIsCrossedInTheFrameItIsMade)
     PlayerState.x = 200;
     PlayerState.y = 300;
     PlayerState.invulnerability = 0;
-    ShotSlot& shot = Shots[0];
-    shot = ShotSlot{};
-    shot.active = 1;
-    shot.type = 50;
-    shot.owner = 3;
-    shot.x = shot.endX = 220;
-    shot.prevX = 180;
-    shot.y = shot.prevY = shot.endY = 310;
+    // An enemy shot that flies from x 180 to 220 in the frame.
+    ASSERT_EQ(SpawnShot(55, 180, 310, 0, 3, 0, -1), 0);
+    Shots[0].speed = 40;
     RunStageFrame(kit, {KIT_VK_C});
     ASSERT_EQ(Effects[0].active, 1);
     EXPECT_GE(Effects[0].kind, EFFECT_RING_0);

@@ -18,8 +18,10 @@
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
+#include "stage/particles.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 #include "support/headless_game.h"
 #include "support/stage_start.h"
 #include "support/state_hash.h"
@@ -73,6 +75,8 @@ void SetTables()
     BodyDefs[1].sprite[1] = 2;
     BodyDefs[1].parent[1] = 0;
     BodyDefs[1].aimPoint[1] = 1;
+    BodyDefs[1].hittable[0] = 1;  // the targets can be shot; the box cannot
+    BodyDefs[1].hittable[1] = 1;
     BodyDefs[2].sprite[0] = 3;
     BodyDefs[2].parent[0] = -1;
     MotionDefs[1].frames = 30;
@@ -121,7 +125,7 @@ bool OnBoxEdge(const EnemySlot& box)
 // weapon presses and hyper presses, in segments of 10 to 60 frames.
 void ScriptLiveInput(HeadlessGame& game)
 {
-    uint32_t seed = 20240601;
+    uint32_t seed = 20240608;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
@@ -154,8 +158,117 @@ void ScriptLiveInput(HeadlessGame& game)
     }
 }
 
+// Nothing in the game fires yet: the test spawns shots of both sides on a
+// fixed schedule keyed on StageFrame, once per value (frames under the pause
+// menu repeat a value), before the frame's state is hashed, so that live
+// play and playback spawn the same shots into the same states. Ring
+// emitters, rebounds, homing, random angles, trails and muzzle particles.
+//
+// The heroine also shoots at the targets, and enemy shots fly at her across
+// her dash rings: they are guarded, cross rings and stun her. She is kept
+// alive (her hp is topped up), so the stage runs its whole length.
+struct ShotSchedule {
+    int32_t lastFrame = -1;
+    std::set<int32_t> typesSeen;  // of active shots, after any frame
+    int maxShots = 0;
+    int maxParticles = 0;
+    int guards = 0;     // frames whose hit pass guarded an energy shot
+    int crossings = 0;  // enemy shots that crossed a dash ring
+    int stuns = 0;      // frames in which she was hit
+    uint8_t crossedBefore[SHOT_COUNT] = {};
+
+    void Run()
+    {
+        if (StageFrame == lastFrame) return;
+        lastFrame = StageFrame;
+        const int32_t f = StageFrame;
+        const float heroineX = PlayerState.x;
+        const float heroineY = PlayerState.y;
+        if (PlayerState.hp < 400) PlayerState.hp = 1000;
+        if (f % 90 == 7) AimAtATarget(heroineX, heroineY);
+        if (f % 30 == 3 && f > 200) {  // once her entry is over
+            SpawnShot(55, heroineX + 120, heroineY + 12, 3.1415927f, 0, 0, -1);
+            SpawnShot(55, heroineX - 90, heroineY - 40, 0.4f, 0, 0, -1);
+        }
+        if (f % 240 == 10) SpawnShot(440, 320, 200, 0, 0, 0, -1);
+        if (f % 90 == 20) {
+            for (float angle : {0.5f, 2.4f, -2.3f}) SpawnShot(200, 320, 240, angle + 0.01f * (f % 7), 0, 0, -1);
+        }
+        if (f % 60 == 30) SpawnShot(70, 600, 60 + f % 360, 3.0f, 0, 0, -1);
+        if (f % 100 == 40) {
+            SpawnShot(151, 200, 300, 0, 0, 0, -1);
+            SpawnShot(354, 450, 120, 0, 0, 0, -1);
+            SpawnShot(400, 620, 240, 3.1f, 0, -5, -1);
+            SpawnShot(413, 0, heroineY, 0, -2, 0, -1);
+        }
+        if (f % 15 == 0) {
+            SpawnShot(SHOT_SPREAD, heroineX, heroineY, 0, -1, 0, -1);
+            SpawnShot(55, 640, 100 + f % 280, 3.14f, 0, 0, -1);
+            SpawnShot(121, 500, 400, 3.5f, 0, 0, -1);
+            SpawnShot(150, 620, 240, 3.0f, 0, -3, -1);
+        }
+        if (f % 200 == 50) {
+            SpawnShot(420, 640, 120, 2.8f, 0, 0, -1);
+            SpawnShot(434, 640, 360, 3.3f, 0, 0, -1);
+            SpawnShot(431, 300, 80, 0, 0, 0, -1);
+            SpawnShot(120, 500, 240, 3.14f, 0, 0, -1);
+        }
+        if (f % 45 == 5) SpawnShot(SHOT_BEAM_RIFLE_BAR, heroineX, heroineY, 0, -1, 0, -1);
+    }
+
+    // A beam-rifle shot of hers at the first live target.
+    static void AimAtATarget(float x, float y)
+    {
+        for (const EnemySlot& e : Enemies) {
+            if (e.state != ENEMY_STATE_ACTIVE || e.type == 0) continue;
+            const float angle =
+                static_cast<float>(std::atan2(static_cast<double>(e.y) - y, static_cast<double>(e.x) - x));
+            SpawnShot(SHOT_BEAM_RIFLE, x, y, angle, -1, 0, -1);
+            return;
+        }
+    }
+
+    // After the frame's hash: what the pools hold, and what the frame's hit
+    // pass did to the heroine.
+    void Observe()
+    {
+        const PlayerStateData& p = PlayerState;
+        if (p.state == PLAYER_STUN && p.stateTimer == 0) stuns += 1;
+        // Dashing, hittable and touched by an enemy energy shot after the
+        // hits: the pass guarded it (a landed hit would have stunned her).
+        const HitShape dash{10, 2, 0};
+        bool guarded = false;
+        for (const ShotSlot& shot : Shots) {
+            if (shot.active != 1 || shot.age < 0 || shot.owner == -1) continue;
+            const float a[2] = {shot.x, shot.y};
+            const float b[2] = {p.x, p.y};
+            if (p.state == PLAYER_DASH && p.invulnerability == 0 &&
+                HitTestShapes(a, b, shot.hitShape, dash, shot.angle, p.aim)) {
+                guarded = true;
+            }
+        }
+        for (int32_t i = 0; i < SHOT_COUNT; ++i) {
+            const uint8_t crossed = Shots[i].active == 1 && Shots[i].owner != -1 ? Shots[i].ringCrossed : 0;
+            if (crossed == 1 && crossedBefore[i] == 0) crossings += 1;
+            crossedBefore[i] = crossed;
+        }
+        guards += guarded ? 1 : 0;
+        int shots = 0;
+        for (const ShotSlot& shot : Shots) {
+            if (shot.active != 1) continue;
+            shots += 1;
+            typesSeen.insert(shot.type);
+        }
+        int particles = 0;
+        for (const ParticleSlot& particle : Particles) particles += particle.active == 1 ? 1 : 0;
+        maxShots = std::max(maxShots, shots);
+        maxParticles = std::max(maxParticles, particles);
+    }
+};
+
 // What the live run went through, to show the trace covers the controls.
 struct Coverage {
+    ShotSchedule shots;
     std::set<int32_t> states;
     int lockPicks = 0;  // frames that changed the locked target
     int32_t lastLock = -1;
@@ -201,16 +314,18 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
             }
         }
         if (saved) return;
+        coverage.shots.Run();
         // Frames under the pause menu run no update: they leave the state of
         // the processed frame before them (the menu's own aside).
         trace[StageFrame] = HashStageStateParts();
+        coverage.shots.Observe();
         const PlayerStateData& p = PlayerState;
         coverage.states.insert(p.state);
         if (p.lockTarget != coverage.lastLock && p.lockTarget >= 0) coverage.lockPicks += 1;
         coverage.lastLock = p.lockTarget;
         coverage.lockOff = coverage.lockOff || p.lockMode == 0;
         coverage.maxHeat = std::max(coverage.maxHeat, p.heat);
-        if (p.state != PLAYER_ENTRY) {
+        if (p.state == PLAYER_FREE || p.state == PLAYER_DASH) {  // in flight
             coverage.minX = std::min(coverage.minX, p.x);
             coverage.maxX = std::max(coverage.maxX, p.x);
         }
@@ -239,6 +354,7 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
 Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
 {
     Trace trace;
+    ShotSchedule shots;
     ClearReplayBuffer();
     HeadlessGame game;
     game.RecordFrames(0, 0);
@@ -253,6 +369,7 @@ Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
                       ReplayBuffer.option[kStage]});
             return;
         }
+        shots.Run();
         trace[StageFrame] = HashStageStateParts();
     });
     game.Run(kStageFrames + 1);
@@ -304,6 +421,21 @@ TEST_F(Replay, PlaybackRepeatsTheLiveStage)
     EXPECT_GT(coverage.maxHeat, 1.0f);
     EXPECT_EQ(coverage.minX, 0.0f);  // she flew into both side edges
     EXPECT_EQ(coverage.maxX, 640.0f);
+    // Both pools were used, the shots' children included.
+    for (int32_t type : {201, 433, 441, 421, 422, 435, 70, 151, 354, 400, 120}) {
+        EXPECT_EQ(coverage.shots.typesSeen.count(type), 1u) << type;
+    }
+    EXPECT_GT(coverage.shots.maxShots, 100);
+    EXPECT_GT(coverage.shots.maxParticles, 100);
+    // The hits: her shots killed targets; enemy shots were guarded, crossed
+    // rings and stunned her.
+    EXPECT_GT(KillCount, 0);
+    EXPECT_GT(Score, 0);
+    EXPECT_GT(coverage.shots.guards, 0);
+    EXPECT_GT(coverage.shots.crossings, 0);
+    EXPECT_GT(coverage.shots.stuns, 0);
+    EXPECT_EQ(coverage.states.count(PLAYER_STUN), 1u);
+    EXPECT_EQ(coverage.states.count(PLAYER_DYING), 0u);
 
     bool loaded = false;
     const Trace playback = PlayBack(replayFile, loaded);

@@ -19,6 +19,7 @@
 #include "stage/effects.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
@@ -84,6 +85,8 @@ TEST(StageInit, ResetsTheStage)
     for (EnemySlot& enemy : Enemies) Dirty(enemy);
     for (ActorSlot& actor : Actors) Dirty(actor);
     for (EffectSlot& effect : Effects) Dirty(effect);
+    for (ShotSlot& shot : Shots) Dirty(shot);
+    for (ParticleSlot& particle : Particles) Dirty(particle);
     for (FlashSlot& flash : Flashes) flash = FlashSlot{1, 40};
     for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{1, 20, 1, 2, 3};
     PhaseTimer = PhaseTimerData{1, 1, 100};
@@ -127,6 +130,8 @@ TEST(StageInit, ResetsTheStage)
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
     for (const EffectSlot& effect : Effects) ASSERT_TRUE(IsZero(effect));
+    for (const ShotSlot& shot : Shots) ASSERT_TRUE(IsZero(shot));
+    for (const ParticleSlot& particle : Particles) ASSERT_TRUE(IsZero(particle));
     for (const FlashSlot& flash : Flashes) EXPECT_TRUE(IsZero(flash));
     for (const CutInSlot& cutIn : CutIns) EXPECT_TRUE(IsZero(cutIn));
     EXPECT_TRUE(IsZero(PhaseTimer));
@@ -414,6 +419,8 @@ TEST(StageScene, UpdateChainByPhase)
         StartFlash();
         StartCutIn(CUT_IN_RIVAL, 1, 2, 0);
         PhaseTimer = PhaseTimerData{1, 0, 0};
+        ASSERT_EQ(SpawnShot(61, 100, 100, 0, 0, 0, -1), 0);  // a resting shot
+        Particles[0] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
         Score = 100;
         ComboTimer = 30;
         int32_t clock = StageClock;
@@ -429,12 +436,8 @@ TEST(StageScene, UpdateChainByPhase)
         // dash ring: only the hit pass counts the crossing.
         SpawnEffect(EFFECT_BLAST, 20, 20, 0, 0);
         Effects[7] = EffectSlot{1, 5, EFFECT_RING_0, 0, 320, 240, 0, 1, 1};
-        Shots[0] = ShotSlot{};
-        Shots[0].active = 1;
-        Shots[0].type = 50;
-        Shots[0].x = Shots[0].endX = 340;
-        Shots[0].prevX = 300;
-        Shots[0].y = Shots[0].prevY = Shots[0].endY = 250;
+        ASSERT_EQ(SpawnShot(55, 300, 250, 0, 0, 0, -1), 1);
+        Shots[1].speed = 40;  // flies from 300 to 340 across the ring's chord
         PlayerState.invulnerability = 0;
 
         RunFrame(kit);
@@ -451,9 +454,11 @@ TEST(StageScene, UpdateChainByPhase)
         EXPECT_EQ(Flashes[0].age, aged) << c.phase;
         EXPECT_EQ(CutIns[CUT_IN_RIVAL].age, aged) << c.phase;
         EXPECT_EQ(PhaseTimer.age, aged) << c.phase;
+        EXPECT_EQ(Shots[0].age, aged) << c.phase;
+        EXPECT_EQ(Particles[0].age, aged) << c.phase;
         EXPECT_EQ(Effects[0].age, aged) << c.phase;
         const bool hits = c.chain == FULL && c.phase != 5 && c.phase != STAGE_PHASE_CLOSING;
-        EXPECT_EQ(Shots[0].ringCrossed, hits ? 1 : 0) << c.phase;
+        EXPECT_EQ(Shots[1].ringCrossed, hits ? 1 : 0) << c.phase;
         // The counters run in every phase.
         EXPECT_EQ(DisplayedScore, 10) << c.phase;
         EXPECT_EQ(ComboTimer, hits ? 119 : 29) << c.phase;  // the crossing renews the combo
@@ -461,7 +466,6 @@ TEST(StageScene, UpdateChainByPhase)
         EXPECT_EQ(StageUpdateRan, 1) << c.phase;
         EXPECT_EQ(StagePhase, c.phase);
     }
-    Shots[0] = ShotSlot{};
 }
 
 TEST(StageScene, CountersFollowTheirRules)
@@ -527,6 +531,9 @@ TEST(StageScene, DrawsItsLayersInOrder)
     Effects[1] = EffectSlot{1, 0, EFFECT_GLOW, 1, 320, 240, 0, 1, 1};
     Effects[2] = EffectSlot{1, -1, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
     Effects[3] = EffectSlot{1, 0, EFFECT_BLAST, 2, 320, 240, 0, 1, 1};
+    SpawnShot(121, 400, 300, 0, 0, 0, -1);   // a rival-sheet shot
+    SpawnShot(121, 450, 300, 0, 0, -1, -1);  // delayed: not drawn yet
+    Particles[4] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
     OpenPause();  // a paused frame: the pools stand still and are drawn
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
@@ -549,13 +556,17 @@ TEST(StageScene, DrawsItsLayersInOrder)
     }
     const std::vector<std::string> expected = {
         "gf\\system.dat|black flash", "gf\\system.dat|cutin01",      "gf\\system.dat|effect lower",
-        "gf\\enemy.dat|enemy01 back", "gf\\enemy.dat|enemy01 front", "gf\\system.dat|effect upper",
-        "gf\\player.dat|player",      "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
+        "gf\\enemy.dat|enemy01 back", "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo",
+        "gf\\system.dat|perticle",    "gf\\system.dat|effect upper", "gf\\player.dat|player",
+        "gf\\system.dat|black fade",  "gf\\system.dat|black pause",
     };
     int effects = 0;
     for (const KitDrawRecord& d : kit.Draws()) effects += d.name == "gf\\system.dat|effect" ? 1 : 0;
     EXPECT_EQ(effects, 2);
     EXPECT_EQ(layers, expected);
+    int shots = 0;
+    for (const KitDrawRecord& d : kit.Draws()) shots += d.name == "gf\\enemy.dat|tamo" ? 1 : 0;
+    EXPECT_EQ(shots, 1);  // the delayed one waits
     // 2D from the flash on: no depth test, no fog.
     for (const KitDrawRecord& d : kit.Draws()) {
         if (d.op != KitDrawOp::Draw) continue;
@@ -686,9 +697,14 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     StartStageDirect(kit, 0, MODE_PRACTICE);
     SpawnPopup(POPUP_HIT, 0, 10, 10);
     SpawnEffect(EFFECT_BLAST, 10, 10, 0, 0);
+    ASSERT_EQ(SpawnShot(51, 100, 100, 0, 0, 0, -1), 0);
+    SpawnParticles(41, 3, 300, 200, 0);
     Score = 50;
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
+    const ShotSlot shot = Shots[0];
+    const ParticleSlot particle = Particles[2];
+    const uint32_t random = RandomState();
     float fade = FadeState.alpha;
     int32_t words = StageFrame;
     int32_t popupAge = Popups[0].age;
@@ -703,6 +719,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     EXPECT_EQ(StageClock, clock);
     EXPECT_EQ(DisplayedScore, shown);
     EXPECT_EQ(StageUpdateRan, 0);
+    EXPECT_EQ(std::memcmp(&Shots[0], &shot, sizeof shot), 0);
+    EXPECT_EQ(std::memcmp(&Particles[2], &particle, sizeof particle), 0);
+    EXPECT_EQ(RandomState(), random);
     EXPECT_EQ(InputTable[INPUT_Z], KEY_HELD);  // polled in full while paused
     EXPECT_EQ(PauseState.PauseOpen, 1);        // Z before the menu is drawn in does nothing
 }
