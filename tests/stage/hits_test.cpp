@@ -229,6 +229,7 @@ TEST_F(Hits, MinimalFixtures)
          [] {
              EXPECT_EQ(Enemies[0].hp, 20000);
              EXPECT_EQ(Enemies[0].state, ENEMY_STATE_ACTIVE);
+             EXPECT_EQ(Shots[0].active, 0) << "the shot's reaction still runs";
              EXPECT_EQ(Score, 0);
              EXPECT_EQ(ComboTimer, 30);
              EXPECT_EQ(PlayerState.hyper, 0.0f);
@@ -256,6 +257,16 @@ TEST_F(Hits, MinimalFixtures)
              EXPECT_EQ(HeavyShots[0].active, 0);
              EXPECT_EQ(ActiveEffects(EFFECT_SHOT_DOWN_BLAST), 1);
              EXPECT_EQ(Enemies[0].hp, 440) << "the same shot hit the enemy after the kill";
+             EXPECT_EQ(Shots[0].active, 0) << "and was used up there";
+         }},
+        {"the shot that shoots down is not used up",
+         [] {
+             Heavy(0, 0, 10, 320, 240, 60);
+             Shot(0, OWNER_HEROINE, 60);
+         },
+         [] {
+             EXPECT_EQ(HeavyShots[0].active, 0);
+             EXPECT_EQ(Shots[0].active, 1);
          }},
         {"a heavy shot that survives takes the energy shot's reaction",
          [] {
@@ -266,6 +277,7 @@ TEST_F(Hits, MinimalFixtures)
              EXPECT_EQ(HeavyShots[0].active, 1);
              EXPECT_EQ(HeavyShots[0].hp, 1);
              EXPECT_EQ(ActiveEffects(EFFECT_SHOT_DOWN_BLAST), 0);
+             EXPECT_EQ(Shots[0].active, 0) << "its reaction used it up";
          }},
         {"a heroine's heavy shot on an enemy heavy shot is used up",
          [] {
@@ -339,6 +351,28 @@ TEST_F(Hits, MinimalFixtures)
          [] {
              EXPECT_EQ(Actors[1].hp, 900);
              EXPECT_EQ(Score, 0);
+             EXPECT_EQ(Shots[0].active, 0);
+         }},
+        {"a standing bar passes a blocking actor",
+         [] {
+             Actor(1, 1, 900, 2);
+             Actor(2, 1, 900, 1);
+             Shot(0, OWNER_HEROINE, 50, 320, 240, SHOT_STANDING_BAR);
+         },
+         [] {
+             EXPECT_EQ(Shots[0].active, 1);
+             EXPECT_EQ(Actors[2].hp, 850);
+         }},
+        {"a shot used up on one actor hits no further actor",
+         [] {
+             Actor(1, 1, 900, 1);
+             Actor(2, 1, 900, 1);
+             Shot(0, OWNER_HEROINE, 50);
+         },
+         [] {
+             EXPECT_EQ(Actors[1].hp, 850);
+             EXPECT_EQ(Actors[2].hp, 900);
+             EXPECT_EQ(Shots[0].active, 0);
          }},
         {"a part that is not hittable is never hit",
          [] {
@@ -425,6 +459,7 @@ TEST_F(Hits, MinimalFixtures)
          },
          [] {
              EXPECT_EQ(PlayerState.hp, 750);
+             EXPECT_EQ(Shots[0].active, 0) << "the shot's reaction ran";
              EXPECT_EQ(PlayerState.state, PLAYER_STUN);
              EXPECT_EQ(PlayerState.invulnerability, -50);
              EXPECT_EQ(PlayerState.stateTimer, 0);
@@ -676,6 +711,19 @@ TEST_F(Hits, DashBoxAndGuards)
             EXPECT_EQ(Shots[0].active, 1) << "a guarded shot is left alone";
         }
     }
+    // Sparks on the frames whose counter is a multiple of 4, one burst per
+    // guarded shot.
+    for (int32_t counter : {4, 5}) {
+        ResetWorld();
+        PlayerState.state = PLAYER_DASH;
+        PlayerState.frameCounter = counter;
+        AtHeroine(Shot(0, 0, 100, 0, 0, SHOT_ENEMY));
+        AtHeroine(Shot(1, 0, 100, 0, 0, SHOT_ENEMY));
+        ResolveStageHits();
+        int sparks = 0;
+        for (const ParticleSlot& p : Particles) sparks += p.active == 1 ? 1 : 0;
+        EXPECT_EQ(sparks, counter == 4 ? 8 : 0) << counter;
+    }
     // The guard's heat has no cap.
     ResetWorld();
     PlayerState.state = PLAYER_DASH;
@@ -711,6 +759,8 @@ TEST_F(Hits, PassOrder)
     ResolveStageHits();
     EXPECT_EQ(ComboDamage, 100);
     EXPECT_EQ(KillCount, 1);
+    EXPECT_EQ(Shots[3].active, 0);
+    EXPECT_EQ(Shots[7].active, 1) << "the higher slot found the enemy gone";
     // Heavy shots before energy shots before beams against enemies.
     ResetWorld();
     Enemy(0, REC_ONE_PART, 50);
@@ -785,6 +835,9 @@ TEST_F(Hits, RingCrossings)
         EXPECT_EQ(PlayerState.hyper, c.hyper);
         EXPECT_EQ(ComboTimer, c.comboAfter);
         EXPECT_EQ(Popups[0].active == 1 && Popups[0].kind == POPUP_RING, c.crossed);
+        int sparks = 0;
+        for (const ParticleSlot& p : Particles) sparks += p.active == 1 ? 1 : 0;
+        EXPECT_EQ(sparks, c.crossed ? 4 : 0);
     }
     // A shot not counted while she was invulnerable counts later, and only
     // once in its life.
