@@ -110,8 +110,8 @@ struct StageWorld {
     }
 };
 
-// A body of ten parts in a chain, each a 16 x 12 box, posed by a looping
-// motion that swings every joint.
+// A body of ten parts, each a 16 x 12 box: a root with three limbs of
+// three parts, posed by a looping motion that swings every joint.
 void BuildTables()
 {
     std::memset(SpriteDefs, 0, sizeof SpriteDefs);
@@ -122,7 +122,7 @@ void BuildTables()
     BodyDef& body = BodyDefs[1];
     for (int32_t k = 0; k < ENEMY_PART_COUNT; ++k) {
         body.sprite[k] = 1;
-        body.parent[k] = k - 1;
+        body.parent[k] = k == 0 ? -1 : (k - 1) % 3 == 0 ? 0 : k - 1;  // limbs 1-3, 4-6, 7-9
         body.hittable[k] = 1;
     }
     body.aimPoint[0] = 1;
@@ -132,7 +132,13 @@ void BuildTables()
     motion.loop = 1;
     motion.keyTime[1] = 30;
     motion.keyTime[2] = 60;
-    for (int32_t k = 1; k < ENEMY_PART_COUNT; ++k) motion.keyAngle[1][k] = 0.2f;
+    for (int32_t k = 1; k < ENEMY_PART_COUNT; ++k) {
+        // Each limb leaves the root at its own angle; every joint swings.
+        const float base = k == 1 ? 0.0f : k == 4 ? 2.1f : k == 7 ? -2.1f : 0.0f;
+        motion.keyAngle[0][k] = base;
+        motion.keyAngle[1][k] = base + 0.2f;
+        motion.keyAngle[2][k] = base;
+    }
     for (int32_t r = 0; r < 2; ++r) {
         StageRecord& record = StageTable.records[r];
         record.duration[0] = 100000;
