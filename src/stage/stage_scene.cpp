@@ -22,7 +22,9 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "stage/weapons/weapon_tables.h"
 
 namespace {
@@ -120,6 +122,7 @@ void RunUpdateChain()
             UpdatePlayer();
             UpdateEnemies();
             UpdateEffects();
+            UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -131,6 +134,7 @@ void RunUpdateChain()
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
             UpdateEffects();
+            UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -167,8 +171,9 @@ void DrawEffectLayer(int32_t layer)
 
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: flashes and cut-ins under everything, the lower
-// effects, the stage objects, the shots, the particles, the upper effects,
-// popups, the fade, and the pause menu above the fade.
+// effects, the stage objects, the shots, the particles, the beams, the heavy
+// shots, the upper effects, popups, the fade, and the pause menu above the
+// fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -195,6 +200,12 @@ void DrawStageFrame()
         }
         for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
             if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
+        }
+        for (int32_t i = 0; i < BEAM_COUNT; ++i) {
+            if (Beams[i].active == 1) DrawBeam(i);
+        }
+        for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
+            if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
         }
         DrawEffectLayer(0);
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
@@ -247,6 +258,7 @@ void StageScene()
         return;
     }
 
+    ClearBeams();
     RunUpdateChain();
     StageUpdateRan = 1;
     DrawStageFrame();
@@ -287,6 +299,8 @@ void StageInit()
     LoadStageResources();
 
     ResetEffects();
+    ResetBeams();
+    ResetHeavyShots();
     ResetShots();
     ResetParticles();
     ResetFlashes();  // the popups are kept

@@ -15,7 +15,9 @@
 #include "stage/game_state.h"
 #include "stage/particles.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "stage/stage_scene.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
@@ -213,6 +215,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     ASSERT_EQ(SpawnShot(51, 100, 100, 0, 0, 0, -1), 0);
     SpawnParticles(41, 3, 300, 200, 0);
     SpawnEffect(EFFECT_WRECK, 10, 10, 0, 0);
+    // A trap registers its field every frame: the field of the frame that
+    // opened the menu stays listed under it.
+    SpawnHeavyShot(HEAVY_TRAP, 200, 200, 0, -1, 30, -1);
     Score = 50;
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
@@ -223,6 +228,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     float fade = FadeState.alpha;
     int32_t words = StageFrame;
     int32_t popupAge = Popups[0].age;
+    const HeavyShotSlot trap = HeavyShots[0];
+    ASSERT_EQ(Beams[0].active, 1);
+    const BeamSlot field = Beams[0];
     int32_t clock = StageClock;
     int32_t shown = DisplayedScore;
     for (int i = 0; i < 20; ++i) RunFrame(kit, {KIT_VK_Z});
@@ -235,6 +243,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     EXPECT_EQ(std::memcmp(&Shots[0], &shot, sizeof shot), 0);
     EXPECT_EQ(std::memcmp(&Particles[2], &particle, sizeof particle), 0);
     EXPECT_EQ(std::memcmp(&Effects[0], &effect, sizeof effect), 0);
+    EXPECT_EQ(std::memcmp(&HeavyShots[0], &trap, sizeof trap), 0);
+    EXPECT_EQ(std::memcmp(&Beams[0], &field, sizeof field), 0);
+    EXPECT_EQ(Beams[1].active, 0);
     EXPECT_EQ(RandomState(), random);
     EXPECT_EQ(InputTable[INPUT_Z], KEY_HELD);  // polled in full while paused
     EXPECT_EQ(PauseState.PauseOpen, 1);        // Z before the menu is drawn in does nothing

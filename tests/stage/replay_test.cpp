@@ -20,6 +20,7 @@
 #include "stage/shots/energy_shots.h"
 #include "stage/weapons/weapon_tables.h"
 #include "support/headless_game.h"
+#include "support/heavy_shot_schedule.h"
 #include "support/replay_check.h"
 #include "support/sprite_tables.h"
 #include "support/stg_writer.h"
@@ -70,7 +71,7 @@ bool OnBoxEdge(const EnemySlot& box)
 // weapon presses and hyper presses, in segments of 10 to 60 frames.
 void ScriptLiveInput(HeadlessGame& game)
 {
-    uint32_t seed = 20240609;
+    uint32_t seed = 20240610;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
@@ -222,6 +223,7 @@ struct Coverage {
     float minX = 640;
     float maxX = 0;
     int framesOnBoxEdge = 0;
+    HeavyShotScheduleData heavyShots;
 };
 
 // A pause of live play: F2 opens the menu on frame `open`; the menu takes
@@ -259,8 +261,11 @@ ReplayRun StageRun(Coverage* coverage, const std::vector<PauseWindow>& pauses = 
     // hashed; the live run's coverage counts what the pools hold.
     auto schedule = std::make_shared<ShotSchedule>();
     ShotSchedule* shots = coverage != nullptr ? &coverage->shots : schedule.get();
-    run.atStageFrame = [schedule, shots](int32_t) {
+    auto heavySchedule = std::make_shared<HeavyShotScheduleData>();
+    HeavyShotScheduleData* heavyShots = coverage != nullptr ? &coverage->heavyShots : heavySchedule.get();
+    run.atStageFrame = [schedule, shots, heavySchedule, heavyShots](int32_t) {
         shots->Run();
+        RunHeavyShotSchedule(*heavyShots);
         shots->Observe();
     };
     run.onLiveFrame = [coverage, pauses](int frame, HeadlessFrameInput& input) {
@@ -314,6 +319,10 @@ TEST(Replay, PlaybackRepeatsTheLiveStage)
     }
     EXPECT_GT(coverage.shots.maxShots, 100);
     EXPECT_GT(coverage.shots.maxParticles, 100);
+    // The heavy shots and beams of their schedule filled both lists.
+    EXPECT_GT(coverage.heavyShots.spawned, 90);
+    EXPECT_GT(coverage.heavyShots.mostShots, 30);
+    EXPECT_GT(coverage.heavyShots.mostBeams, 10);
     // The hits: her shots killed targets; enemy shots were guarded, crossed
     // rings and stunned her.
     EXPECT_GT(KillCount, 0);
