@@ -14,6 +14,7 @@
 #include "shell/sound.h"
 #include "stage/effect_rows.h"
 #include "stage/game_state.h"
+#include "stage/hits.h"
 #include "stage/particles.h"
 #include "stage/player.h"
 #include "stage/shots/beams.h"
@@ -25,12 +26,8 @@ namespace {
 
 constexpr float HALF_PI_F = 1.57079637f;
 
-// The beams that three explosions register for one frame, with their side.
-constexpr int32_t BEAM_BAZOOKA_BLAST = 27;
-constexpr int32_t BEAM_SHOT_DOWN_BLAST = 29;
-constexpr int32_t BEAM_ENEMY_BLAST = 34;
-constexpr int32_t OWNER_HEROINE = -1;
-constexpr int32_t OWNER_ENEMY_BLAST = 999;  // any code of 0 or more is the enemy side
+// The enemy blast's beam: any owner of 0 or more is the enemy side.
+constexpr int32_t OWNER_ENEMY_BLAST = 999;
 
 constexpr int32_t PARTICLE_DEFEAT = 10;
 constexpr int32_t PARTICLE_LANDING_FIRST = 50;
@@ -289,14 +286,14 @@ void StepBlastWithArea(int32_t slot)
     float scaleStep = 0.08f;
     switch (e.kind) {
         case EFFECT_BAZOOKA_BLAST:
-            if (e.age == 1) RegisterBeam(BEAM_BAZOOKA_BLAST, e.x, e.y, 0.0f, OWNER_HEROINE);
+            if (e.age == 1) RegisterBeam(BEAM_EFFECT_17, e.x, e.y, 0.0f, OWNER_HEROINE);
             break;
         case EFFECT_SHOT_DOWN_BLAST:
-            if (e.age == 2) RegisterBeam(BEAM_SHOT_DOWN_BLAST, e.x, e.y, 0.0f, OWNER_HEROINE);
+            if (e.age == 2) RegisterBeam(BEAM_EFFECT_28, e.x, e.y, 0.0f, OWNER_HEROINE);
             scaleStep = 0.05f;
             break;
         default:  // EFFECT_ENEMY_BLAST
-            if (e.age == 2) RegisterBeam(BEAM_ENEMY_BLAST, e.x, e.y, 0.0f, OWNER_ENEMY_BLAST);
+            if (e.age == 2) RegisterBeam(BEAM_EFFECT_34, e.x, e.y, 0.0f, OWNER_ENEMY_BLAST);
             alphaStep = -0.025f;
             scaleStep = 0.02f;
             break;

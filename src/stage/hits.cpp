@@ -54,7 +54,6 @@ constexpr float GUARD_HEAT_OPTION_2 = 0.02f;  // taken off again with option 2
 constexpr float RING_CHORD_HALF = 80.0f;      // times the ring's scale
 constexpr float RING_HYPER = 0.02f;
 constexpr float RING_HYPER_OPTION_3 = 0.01f;  // more for energy shots with option 3
-constexpr int32_t BEAM_TRAP_FIELD = 23;       // overlapping fields hurt a target once a frame
 
 constexpr int32_t PARTICLE_SPARK = 0;
 constexpr int32_t SE_SHOT_DOWN = SE_GUN12;

@@ -14,6 +14,7 @@
 #include "stage/game_state.h"
 #include "stage/hits.h"
 #include "stage/player.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
 #include "stage/stage_scene.h"
@@ -511,6 +512,53 @@ TEST_F(Effect, ChargeBurstsIntoAFanOfNine)
         EXPECT_EQ(e.angle, static_cast<float>(0.5 + static_cast<double>(0.3f) * (i - 4))) << i;
     }
     EXPECT_EQ(Effects[10].kind, EFFECT_EXPLOSION);
+}
+
+TEST_F(Effect, BlastsRegisterTheirBeamForOneFrame)
+{
+    struct Case {
+        int32_t kind;
+        int32_t age;   // before the step
+        int32_t beam;  // -1: none
+        int32_t owner;
+    };
+    const Case cases[] = {
+        {EFFECT_BAZOOKA_BLAST, 0, -1, 0},
+        {EFFECT_BAZOOKA_BLAST, 1, BEAM_EFFECT_17, -1},
+        {EFFECT_BAZOOKA_BLAST, 2, -1, 0},
+        {EFFECT_SHOT_DOWN_BLAST, 1, -1, 0},
+        {EFFECT_SHOT_DOWN_BLAST, 2, BEAM_EFFECT_28, -1},
+        {EFFECT_ENEMY_BLAST, 2, BEAM_EFFECT_34, 999},
+        {EFFECT_ENEMY_BLAST, 3, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ClearBeams();
+        SpawnEffect(c.kind, 300, 200, 1.0f, 0);
+        Effects[0].age = c.age;
+        UpdateEffects();
+        EXPECT_EQ(Beams[0].active, c.beam >= 0 ? 1 : 0) << c.kind << " at " << c.age;
+        if (c.beam < 0) continue;
+        EXPECT_EQ(Beams[0].kind, c.beam);
+        EXPECT_EQ(Beams[0].owner, c.owner);
+        EXPECT_EQ(Beams[0].x, 300.0f);
+        EXPECT_EQ(Beams[0].y, 200.0f);
+        EXPECT_EQ(Beams[0].angle, 0.0f);
+        EXPECT_EQ(Beams[1].active, 0);
+    }
+    // The area lives one frame: the next frame's list does not hold it.
+    ClearBeams();
+    UpdateEffects();
+    EXPECT_EQ(Beams[0].active, 0);
+    // A full list drops the beam; the blast goes on.
+    SetUp();
+    for (int32_t i = 0; i < BEAM_COUNT; ++i) RegisterBeam(BEAM_HIGHMAT_HYPER_B, 0, 0, 0, -1);
+    SpawnEffect(EFFECT_BAZOOKA_BLAST, 300, 200, 0, 0);
+    Effects[0].age = 1;
+    UpdateEffects();
+    EXPECT_EQ(Effects[0].age, 2);
+    EXPECT_EQ(Effects[0].alpha, 0.95f);
+    ClearBeams();
 }
 
 TEST_F(Effect, BubbleRisesFasterWhileTheCameraClimbs)

@@ -337,6 +337,22 @@ TEST_F(Hits, MinimalFixtures)
              EXPECT_EQ(Score, 0);
              EXPECT_EQ(ComboTimer, -100);
          }},
+        {"a beam's reaction runs on a hit only",
+         [] {
+             Enemy(0, REC_SOLID, 500);
+             Actor(1, 1, 900, 2);
+             Beam(0, BEAM_SWORD_1, OWNER_HEROINE, 180);
+         },
+         [] { EXPECT_EQ(ActiveEffects(EFFECT_SLASH), 0); }},
+        {"a sword beam's reaction on an enemy",
+         [] {
+             Enemy(0, REC_ONE_PART, 500);
+             Beam(0, BEAM_SWORD_1, OWNER_HEROINE, 180);
+         },
+         [] {
+             EXPECT_EQ(Enemies[0].hp, 320);
+             EXPECT_EQ(ActiveEffects(EFFECT_SLASH), 1);
+         }},
         {"shots hit solid parts",
          [] {
              Enemy(0, REC_SOLID, 500);
@@ -629,6 +645,68 @@ TEST_F(Hits, MinimalFixtures)
          [] {
              // 12 for the hit; 100 + trunc(sqrt(100) x 4) for the kill.
              EXPECT_EQ(Score, 12 + 100 + 40);
+         }},
+        {"the bazooka's point-blank shell deals 100 more, read after its reaction",
+         [] {
+             Enemy(0, REC_ONE_PART, 1000);
+             Heavy(0, OWNER_HEROINE, 250).type = HEAVY_BAZOOKA_SHELL;
+             HeavyShots[0].age = 9;
+         },
+         [] {
+             EXPECT_EQ(Enemies[0].hp, 650);
+             EXPECT_EQ(ComboDamage, 350);
+             EXPECT_EQ(HeavyShots[0].active, 0);
+             EXPECT_EQ(ActiveEffects(EFFECT_BAZOOKA_BLAST), 1);
+             EXPECT_EQ(ActiveEffects(EFFECT_POINT_BLANK_RING), 1);
+         }},
+        {"a bazooka shell of age 10 deals its own damage",
+         [] {
+             Enemy(0, REC_ONE_PART, 1000);
+             Heavy(0, OWNER_HEROINE, 250).type = HEAVY_BAZOOKA_SHELL;
+             HeavyShots[0].age = 10;
+         },
+         [] {
+             EXPECT_EQ(Enemies[0].hp, 750);
+             EXPECT_EQ(ActiveEffects(EFFECT_POINT_BLANK_RING), 0);
+         }},
+        {"the companion's point-blank shell hurts the heroine 100 more",
+         [] {
+             AtHeroine(Heavy(0, OWNER_COMPANION, 250)).type = HEAVY_BAZOOKA_SHELL;
+             HeavyShots[0].age = 3;
+         },
+         [] { EXPECT_EQ(PlayerState.hp, 650); }},
+        {"shooting down with a heavy shot plays its reaction twice",
+         [] {
+             Heavy(0, 0, 10, 320, 240, 100);
+             Heavy(1, OWNER_HEROINE, 250).type = HEAVY_BAZOOKA_SHELL;
+         },
+         [] {
+             EXPECT_EQ(HeavyShots[0].active, 0);
+             EXPECT_EQ(HeavyShots[1].active, 0);
+             EXPECT_EQ(ActiveEffects(EFFECT_BAZOOKA_BLAST), 2);
+             EXPECT_EQ(ActiveEffects(EFFECT_SHOT_DOWN_BLAST), 1);
+         }},
+        {"a heavy shot that survives takes the reaction once",
+         [] {
+             Heavy(0, 0, 10, 320, 240, 300);
+             Heavy(1, OWNER_HEROINE, 250).type = HEAVY_BAZOOKA_SHELL;
+         },
+         [] {
+             EXPECT_EQ(HeavyShots[0].hp, 50);
+             EXPECT_EQ(HeavyShots[1].active, 0);
+             EXPECT_EQ(ActiveEffects(EFFECT_BAZOOKA_BLAST), 1);
+             EXPECT_EQ(ActiveEffects(EFFECT_SHOT_DOWN_BLAST), 0);
+         }},
+        {"a blocking actor stops a heavy shot without damage",
+         [] {
+             Actor(1, 1, 900, 2);
+             Heavy(0, OWNER_HEROINE, 250).type = HEAVY_BAZOOKA_SHELL;
+         },
+         [] {
+             EXPECT_EQ(Actors[1].hp, 900);
+             EXPECT_EQ(HeavyShots[0].active, 0);
+             EXPECT_EQ(ActiveEffects(EFFECT_EXPLOSION), 1);
+             EXPECT_EQ(ActiveEffects(EFFECT_BAZOOKA_BLAST), 0);
          }},
         {"the hyper gauge is capped at 3",
          [] {
