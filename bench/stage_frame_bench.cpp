@@ -4,10 +4,11 @@
 //
 // The mix: 200 enemies with ten-part bodies spread over the field (a tenth
 // of them die to the frame's hits), 400 energy shots and 400 heavy shots,
-// half of each the heroine's, 300 effects (10 of them dash rings on the
-// heroine's track, 30 blasts that register their beam this frame), 20 more beams of the
-// heroine's as her weapons register them, 500 particles, and the rival in
-// actor slot 0 at hit mode 1.
+// half of each the heroine's (20 of her heavy shots traps), 300 effects
+// (10 of them dash rings on the heroine's track), 50 beams from their
+// emitters (20 traps' fields, 10 of them with their area on; 10 enemy
+// missiles' trails; the areas of 20 blasts of the effect pool), 500
+// particles, and the rival in actor slot 0 at hit mode 1.
 //
 // Goal: under 1 % of a 16.7 ms frame (167 us) on one core, Release build.
 // BM_StageHits times the hit resolution alone on the state the frame's
@@ -222,15 +223,23 @@ void BuildWorld()
             FillShot(Shots[i], 50, i % ENEMY_COUNT, x, y, 3.1415927f, 4, HitShape{0, 0, 4}, 50);
         }
     }
+    // Of the heroine's heavy shots, 20 are traps that register their field
+    // beam in the frame; the rest bazooka shells.
     for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
         HeavyShotSlot& h = HeavyShots[i];
         const bool hers = i % 2 == 0;
         const float x = scatter.Next(hers ? 0.0f : 200.0f, hers ? 600.0f : 640.0f);
         const float y = scatter.Next(0, 480);
-        if (hers) {
-            FillShot(h, 28, OWNER_HEROINE, x, y, 0, 8, HitShape{0, 0, 8}, 60);
+        if (hers && i % 20 == 0) {
+            // Half of them on the frames of their field, half between.
+            FillShot(h, HEAVY_TRAP, OWNER_HEROINE, x, y, 0, 0, HitShape{0, 0, 0}, 0);
+            h.age = i % 40 == 0 ? 39 : 41;
+        } else if (hers) {
+            FillShot(h, HEAVY_BAZOOKA_SHELL, OWNER_HEROINE, x, y, 0, 8, HitShape{15, 8, 0}, 250);
+        } else if (i % 20 == 1) {
+            FillShot(h, HEAVY_HOMING_MISSILE, i % ENEMY_COUNT, x, y, 3.1415927f, 3, HitShape{0, 0, 6}, 80);
         } else {
-            FillShot(h, 50, i % ENEMY_COUNT, x, y, 3.1415927f, 3, HitShape{0, 0, 6}, 80);
+            FillShot(h, HEAVY_SLOW_MISSILE, i % ENEMY_COUNT, x, y, 3.1415927f, 3, HitShape{0, 0, 6}, 80);
         }
         h.hp = 30;
         h.body = HitShape{0, 0, 8};
@@ -244,15 +253,18 @@ void BuildWorld()
             SpawnEffect(EFFECT_DASH_RING, 60 + 12.0f * i, scatter.Next(200, 280), scatter.Next(-1, 1), 0);
         } else if (i < 30) {
             SpawnEffect(EFFECT_SLASH, x, y, scatter.Next(0, 6), 0);
-        } else if (i < 40) {
+        } else if (i < 35) {
             SpawnEffect(EFFECT_BAZOOKA_BLAST, x, y, 0, 0);
             Effects[i].age = 1;
-        } else if (i < 50) {
+        } else if (i < 45) {
             SpawnEffect(EFFECT_SHOT_DOWN_BLAST, x, y, 0, 0);
             Effects[i].age = 2;
-        } else if (i < 60) {
+        } else if (i < 50) {
             SpawnEffect(EFFECT_ENEMY_BLAST, x, y, 0, 0);
             Effects[i].age = 2;
+        } else if (i < 60) {
+            SpawnEffect(EFFECT_BAZOOKA_BLAST, x, y, 0, 0);  // past the age of its area
+            Effects[i].age = 5;
         } else if (i < 80) {
             SpawnEffect(EFFECT_WRECK, x, y, 0, 0);
             Effects[i].age = 8 * (i % 12);
@@ -286,18 +298,6 @@ void BuildWorld()
     RandomSeed(0);
 }
 
-// The heroine's weapon beams of the frame: registered after ClearBeams as
-// her routines would.
-void RegisterHeroineBeams()
-{
-    Scatter scatter;
-    for (int32_t i = 0; i < 20; ++i) {
-        const int32_t slot =
-            RegisterBeam(i % 2 == 0 ? 22 : 23, scatter.Next(0, 640), scatter.Next(0, 480), 0, OWNER_HEROINE);
-        if (slot >= 0) Beams[slot].hitShape = HitShape{0, 0, 30};
-    }
-}
-
 struct Bench {
     std::unique_ptr<HeadlessKit> kit;
     StageWorld start;       // before the frame
@@ -315,7 +315,6 @@ Bench& World()
         StagePhase = STAGE_PHASE_RIVAL_DOWN;  // the chain without the hits
         ClearBeams();
         RunUpdateChain();
-        RegisterHeroineBeams();
         b.beforeHits.Take();
         return b;
     }();

@@ -16,6 +16,7 @@
 #include "stage/hits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -348,8 +349,10 @@ struct HitGrid {
     int32_t entries[CAPACITY * GRID_CELLS_PER_ITEM];
     int32_t everywhere[CAPACITY];
     int32_t everywhereCount = 0;
-    uint32_t seen[CAPACITY];
-    uint32_t query = 0;
+    // The candidates of a query, one bit per item: read out in item order,
+    // they need no sort, and an item met in several cells counts once.
+    static constexpr int32_t MARK_WORDS = (CAPACITY + 63) / 64;
+    uint64_t marks[MARK_WORDS];
 
     void Clear() { count = 0; }
     void Add(const Bounds& b)
@@ -401,40 +404,35 @@ struct HitGrid {
                 for (int32_t x = s.x0; x <= s.x1; ++x) entries[fill[y * GRID_COLUMNS + x]++] = i;
             }
         }
-        std::fill(seen, seen + CAPACITY, 0u);
-        query = 0;
     }
 
-    void Take(int32_t i, const Bounds& q, int32_t* out, int32_t& n)
+    void Take(int32_t i, const Bounds& q)
     {
-        if (seen[i] == query) return;
-        seen[i] = query;
-        if (MayTouch(bounds[i], q)) out[n++] = i;
+        if (MayTouch(bounds[i], q)) marks[i >> 6] |= uint64_t{1} << (i & 63);
     }
 
     // The items that may touch bounds q, in ascending order.
     int32_t Query(const Bounds& q, int32_t* out)
     {
-        int32_t n = 0;
         if (q.never) return 0;
-        query += 1;
-        if (query == 0) {  // the stamps wrapped: start them over
-            std::fill(seen, seen + CAPACITY, 0u);
-            query = 1;
-        }
+        const int32_t words = (count + 63) / 64;
+        std::fill(marks, marks + words, uint64_t{0});
         if (!q.finite) {
-            for (int32_t i = 0; i < count; ++i) Take(i, q, out, n);
-            return n;
-        }
-        for (int32_t k = 0; k < everywhereCount; ++k) Take(everywhere[k], q, out, n);
-        const Span s = SpanOf(q);
-        for (int32_t y = s.y0; y <= s.y1; ++y) {
-            for (int32_t x = s.x0; x <= s.x1; ++x) {
-                const int32_t c = y * GRID_COLUMNS + x;
-                for (int32_t e = cellStart[c]; e < cellStart[c + 1]; ++e) Take(entries[e], q, out, n);
+            for (int32_t i = 0; i < count; ++i) Take(i, q);
+        } else {
+            for (int32_t k = 0; k < everywhereCount; ++k) Take(everywhere[k], q);
+            const Span s = SpanOf(q);
+            for (int32_t y = s.y0; y <= s.y1; ++y) {
+                for (int32_t x = s.x0; x <= s.x1; ++x) {
+                    const int32_t c = y * GRID_COLUMNS + x;
+                    for (int32_t e = cellStart[c]; e < cellStart[c + 1]; ++e) Take(entries[e], q);
+                }
             }
         }
-        std::sort(out, out + n);
+        int32_t n = 0;
+        for (int32_t w = 0; w < words; ++w) {
+            for (uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) out[n++] = 64 * w + std::countr_zero(bits);
+        }
         return n;
     }
 };
@@ -727,17 +725,16 @@ void ResolveBeamOnPart(int32_t e, int32_t k, int32_t b, bool& fieldHit, Placed* 
     HitEnemy(e, beam.owner, beam.damage);
 }
 
-// Enemy pairs of pass 4 found through the grid: (part, beam) in the
-// loops' order.
+// Pass 4's pairs through the grid: found beam by beam, then put in the
+// loops' order, part by part and within a part by beam, by a stable
+// counting sort on the part.
 struct PartBeam {
     int32_t part;
     int32_t beam;  // slot index
-    friend bool operator<(const PartBeam& a, const PartBeam& b)
-    {
-        return a.part != b.part ? a.part < b.part : a.beam < b.beam;
-    }
 };
+PartBeam BeamMajorPairs[HIT_PART_CAPACITY * BEAM_COUNT];
 PartBeam PartBeamPairs[HIT_PART_CAPACITY * BEAM_COUNT];
+int32_t PairsOfPart[HIT_PART_CAPACITY + 1];
 
 void ResolveBeamsOnEnemies()
 {
@@ -766,10 +763,14 @@ void ResolveBeamsOnEnemies()
         beamsAt[b] = PlacedAt(beam.x, beam.y, beam.hitShape, beam.angle);
         const int32_t n = PartGrid.Query(BoundsOf(beam.x, beam.y, beam.hitShape), Candidates);
         for (int32_t c = 0; c < n; ++c) {
-            if (!HitParts[Candidates[c]].solid) PartBeamPairs[pairs++] = PartBeam{Candidates[c], b};
+            if (!HitParts[Candidates[c]].solid) BeamMajorPairs[pairs++] = PartBeam{Candidates[c], b};
         }
     }
-    std::sort(PartBeamPairs, PartBeamPairs + pairs);
+    const int32_t parts = PartGrid.count;
+    std::fill(PairsOfPart, PairsOfPart + parts + 1, 0);
+    for (int32_t p = 0; p < pairs; ++p) PairsOfPart[BeamMajorPairs[p].part + 1] += 1;
+    for (int32_t k = 0; k < parts; ++k) PairsOfPart[k + 1] += PairsOfPart[k];
+    for (int32_t p = 0; p < pairs; ++p) PartBeamPairs[PairsOfPart[BeamMajorPairs[p].part]++] = BeamMajorPairs[p];
     int32_t lastPart = -1;
     bool fieldHit = false;
     for (int32_t p = 0; p < pairs; ++p) {
