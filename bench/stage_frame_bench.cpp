@@ -376,6 +376,9 @@ void BM_Update(benchmark::State& state, void (*update)())
 BENCHMARK_CAPTURE(BM_Update, player, UpdatePlayer)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Update, enemies, UpdateEnemies)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Update, effects, UpdateEffects)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Update, heavy_shots, UpdateHeavyShots)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Update, shots, UpdateShots)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Update, particles, UpdateParticles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
