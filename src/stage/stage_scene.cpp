@@ -8,6 +8,7 @@
 #include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/scenery.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/music.h"
@@ -170,7 +171,7 @@ void DrawEffectLayer(int32_t layer)
 }
 
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the lower
+// that exist so far: the 3D background, flashes and cut-ins, the lower
 // effects, the stage objects, the shots, the particles, the beams, the heavy
 // shots, the upper effects, popups, the fade, and the pause menu above the
 // fade.
@@ -187,6 +188,9 @@ void DrawStageFrame()
     SetRenderState(KIT_RS_ZWRITEENABLE, 1);
     SetRenderState(KIT_RS_FOGENABLE, 1);
     SetBlendingType(KIT_BLEND_ALPHA);
+    // Outside the generator lock: the backgrounds of stages 2 and 7 draw
+    // numbers.
+    DrawStageScenery();
     SetRenderState(KIT_RS_FOGENABLE, 0);
     SetRenderState(KIT_RS_ZENABLE, 0);
     {
@@ -317,6 +321,8 @@ void StageInit()
     ResetPhaseTimer();
     ResetPause();
     StagePhase = STAGE_PHASE_WAVES;
+    // The first user of the seeded generator: nothing draws in between.
+    CreateStageScenery();
 
     StartFade(FADE_UNCOVER_WIPE, 0.01f);
     ClearInput();
@@ -369,6 +375,7 @@ void StageRelease()
         Release(GameState.camera);
         GameState.camera = KitCamera{};
     }
+    ReleaseStageScenery();
 
     if (GameMode >= MODE_ARCADE) {
         CurrentScene = SCENE_RESULT;
