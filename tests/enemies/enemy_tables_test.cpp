@@ -13,8 +13,10 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
 #include "stage/effects.h"
+#include "stage/hits.h"
 #include "stage/lockon.h"
 #include "stage/player.h"
+#include "stage/shots/energy_shots.h"
 #include "stage/solids.h"
 
 namespace {
@@ -321,6 +323,34 @@ TEST_F(RealTables, UnlistedBodiesAndMotionsShowNothing)
         DrawEnemy(Enemies[0]);
         EXPECT_EQ(kit.Draws().size() > before, c.drawn);
         EXPECT_EQ(GetEnemySolidType(Enemies[0]), c.solidType);
+    }
+}
+
+TEST_F(RealTables, BodyThirtyFiveIsHitOnlyThroughItsSecondPart)
+{
+    // Motion 12 holds part 1 300 pixels below the invisible root on frame 0.
+    Place(0, 35, 12, 300, 100);
+    Set(0, "hp", 1000);
+    Set(1, "valid", 0);
+    Load();
+    UpdateSpawnTimeline();
+    UpdateEnemies();
+    EnemySlot& e = Enemies[0];
+    ASSERT_GT(e.partY[1] - e.partY[0], 200.0f);
+    struct Case {
+        const char* what;
+        float x, y;
+        bool hit;
+    } cases[] = {
+        {"at the root", e.partX[0], e.partY[0], false},
+        {"at part 1", e.partX[1], e.partY[1], true},
+    };
+    for (const Case& c : cases) {
+        ResetShots();
+        e.hp = 1000;
+        ASSERT_GE(SpawnShot(20, c.x, c.y, 0, OWNER_HEROINE, 0, -1), 0);
+        ResolveStageHits();
+        EXPECT_EQ(e.hp < 1000, c.hit) << c.what;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "shell/scene.h"
 #include "stage/game_state.h"
+#include "stage/hits.h"
 #include "stage/player.h"
 #include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
@@ -23,14 +24,20 @@ namespace {
 
 constexpr int kFrames = 720;
 
-// Timeline records and what they show.
+// Timeline records and what they show. The target and the block come
+// first, on a quiet field; the firing objects follow.
 enum : int {
-    FOUNTAIN = 0,  // body 0, invisible: pattern 56 for 240 frames
-    TARGET = 1,    // body 26: pattern 30, in the heroine's line of fire
-    FORTRESS = 2,  // body 90 on motion 10: pattern 50 on part 0, 34 on part 1; never damaged
-    BLOCK = 3,     // body 40: a solid box on the heroine's way down
-    POD = 4,       // body 35 on motion 6: pattern 50 on its hittable part
+    TARGET = 0,    // body 26, in the heroine's line of fire
+    BLOCK = 1,     // body 40: a solid box below the heroine
+    FOUNTAIN = 2,  // body 0, invisible: pattern 56 for 240 frames
+    SHOOTER = 3,   // body 22: pattern 30
+    FORTRESS = 4,  // body 90 on motion 10: pattern 50 on part 0, 34 on part 1; never damaged
+    POD = 5,       // body 35 on motion 6: pattern 50 on its hittable part
 };
+
+constexpr float kTargetY = 235;
+constexpr float kBlockX = 60;
+constexpr float kBlockY = 340;
 
 StgWriter StageData()
 {
@@ -40,15 +47,14 @@ StgWriter StageData()
         stg.Set(0, r, "x", x).Set(0, r, "y", y);
         stg.Set(0, r, "duration[0]", duration).Set(0, r, "body[0]", body).Set(0, r, "motion[0]", motion);
     };
-    object(FOUNTAIN, 0, 0, 99, 320, 100, 20000, 240);
+    object(TARGET, 0, 26, 6, 400, kTargetY, 300, 2000);
+    object(BLOCK, 0, 40, 6, kBlockX, kBlockY, 20000, 2000);
+    object(FOUNTAIN, 330, 0, 99, 320, 100, 20000, 240);
     stg.Set(0, FOUNTAIN, "pattern[0][0]", 56);
-    object(TARGET, 0, 26, 6, 600, 240, 400, 2000);
-    stg.Set(0, TARGET, "pattern[0][0]", 30)
-        .Set(0, TARGET, "startSpeed[0]", 0.2)
-        .Set(0, TARGET, "startHeading[0]", 3.1415927);
+    object(SHOOTER, 0, 22, 6, 600, 240, 20000, 2000);
+    stg.Set(0, SHOOTER, "pattern[0][0]", 30);
     object(FORTRESS, 0, 90, 10, 520, 100, 20000, 2000);
     stg.Set(0, FORTRESS, "pattern[0][0]", 50).Set(0, FORTRESS, "pattern[0][1]", 34);
-    object(BLOCK, 0, 40, 6, 160, 330, 20000, 2000);
     object(POD, 60, 35, 6, 600, 420, 20000, 2000);
     stg.Set(0, POD, "pattern[0][1]", 50);
     stg.Set(0, POD + 1, "valid", 0);
@@ -75,10 +81,15 @@ TEST(RealTablesStage, ObjectsShowHitPushDieAndFireOnEveryDifficulty)
         run.frames = kFrames;
         run.files = [](TempFolder& folder) { StageData().WriteTo(folder); };
         run.input = [](HeadlessGame& game) {
-            game.Hold(KIT_VK_Z, 160, 700);     // fire at the target ahead
-            game.Hold(KIT_VK_DOWN, 420, 470);  // down onto the block
-            game.Hold(KIT_VK_RIGHT, 420, 440);
-            game.RecordFrames(300, 301);
+            game.Hold(KIT_VK_DOWN, 240, 300);  // down onto the block
+            game.RecordFrames(420, 421);
+        };
+        // The heroine's rifle shots come on a fixed schedule at the target's
+        // height, so that the hits do not hang on her flight.
+        run.atStageFrame = [](int32_t stageFrame) {
+            if (stageFrame >= 160 && stageFrame < 300 && stageFrame % 10 == 0) {
+                SpawnShot(20, 120, kTargetY, 0, OWNER_HEROINE, 0, -1);
+            }
         };
         run.onLiveFrame = [&seen](int, HeadlessFrameInput&) {
             if (CurrentScene != SCENE_STAGE) return;
@@ -88,8 +99,8 @@ TEST(RealTablesStage, ObjectsShowHitPushDieAndFireOnEveryDifficulty)
                 seen.spinningBeams += beam.active == 1 && beam.kind >= 152 && beam.kind <= 153;
             for (const EnemySlot& e : Enemies) {
                 if (e.type == TARGET && e.state == ENEMY_STATE_FREE && e.hp <= 0) seen.targetDied = true;
-                if (e.type == BLOCK && e.state == ENEMY_STATE_ACTIVE && PlayerState.y < e.y - 30 &&
-                    PlayerState.y > e.y - 31 && PlayerState.x > e.x - 30 && PlayerState.x < e.x + 30) {
+                if (e.type == BLOCK && e.state == ENEMY_STATE_ACTIVE && PlayerState.y < kBlockY - 30 &&
+                    PlayerState.y > kBlockY - 31 && PlayerState.x > kBlockX - 30 && PlayerState.x < kBlockX + 30) {
                     seen.pushed = true;
                 }
             }
@@ -104,11 +115,23 @@ TEST(RealTablesStage, ObjectsShowHitPushDieAndFireOnEveryDifficulty)
         EXPECT_GT(seen.spinningBeams, 0);
         EXPECT_TRUE(seen.targetDied);
         EXPECT_TRUE(seen.pushed);
-        // The visible bodies are drawn from the enemy sheet: the target's one
-        // part, the fortress's five, the block's and the pod's visible part.
-        int enemyDraws = 0;
-        for (const KitDrawRecord& d : result.live.draws) enemyDraws += d.name == "gf\\enemy.dat|enemy01";
-        EXPECT_GE(enemyDraws, 7);
+        // The visible bodies are drawn from the enemy sheet, each part in its
+        // own cell (top, width, height): the block, the shooter, the
+        // fortress's five parts and the pod's hanging part.
+        struct Cell {
+            int32_t sprite, top, width, height;
+        } cells[] = {
+            {140, 0, 60, 60},     {102, 0, 100, 100},  {200, 0, 360, 340},   {201, 0, 152, 130},
+            {205, 220, 150, 120}, {202, 130, 150, 90}, {203, 340, 240, 170}, {135, 60, 150, 140},
+        };
+        for (const Cell& cell : cells) {
+            bool drawn = false;
+            for (const KitDrawRecord& d : result.live.draws) {
+                drawn = drawn || (d.name == "gf\\enemy.dat|enemy01" && d.src.top == cell.top &&
+                                  d.src.right - d.src.left == cell.width && d.src.bottom - d.src.top == cell.height);
+            }
+            EXPECT_TRUE(drawn) << "sprite " << cell.sprite;
+        }
         shotsByBank.push_back(seen.enemyShots);
     }
     // Each difficulty fires its own numbers: EASY the fewest, HARD the most.
