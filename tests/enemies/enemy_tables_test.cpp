@@ -392,19 +392,41 @@ TEST_F(RealTables, TerrainBodiesPushTheHeroine)
     }
 }
 
-TEST_F(RealTables, TerrainDiesWithOnlyASound)
+// Body 63, terrain, dies with only its sound; beside it the deaths of
+// other kinds in the real bodies.
+TEST_F(RealTables, DeathsByBody)
 {
-    Place(0, 63, 6, 300, 200);
-    Place(1, 40, 6, 300, 200);
-    Set(2, "valid", 0);
-    Load();
-    LoadSounds();
-    UpdateSpawnTimeline();
-    uint32_t before = RandomState();
-    DestroyEnemy(0);
-    EXPECT_EQ(RandomState(), before) << "no explosion is placed";
-    EXPECT_EQ(PlayedSounds(), std::vector<int32_t>{16});
-    for (const EffectSlot& effect : Effects) EXPECT_EQ(effect.active, 0);
+    struct Case {
+        int32_t body;
+        uint64_t results;  // generator results drawn
+        std::vector<int32_t> sounds;
+        std::vector<int32_t> effects;  // kinds spawned, in slot order
+    } cases[] = {
+        {63, 0, {16}, {}},
+        {40, 2, {16}, {2}},  // one small explosion
+        {26, 0, {17}, {18, 19}},
+        {85, 0, {17}, {39, 19}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        stg = StgWriter(1);
+        Place(0, c.body, 6, 300, 200);
+        Set(1, "valid", 0);
+        Load();
+        LoadSounds();
+        ResetEffects();
+        UpdateSpawnTimeline();
+        SCOPED_TRACE("body " + std::to_string(c.body));
+        uint64_t before = RandomResultCount();
+        DestroyEnemy(0);
+        EXPECT_EQ(RandomResultCount() - before, c.results);
+        EXPECT_EQ(PlayedSounds(), c.sounds);
+        std::vector<int32_t> kinds;
+        for (const EffectSlot& effect : Effects) {
+            if (effect.active == 1) kinds.push_back(effect.kind);
+        }
+        EXPECT_EQ(kinds, c.effects);
+    }
 }
 
 TEST_F(RealTables, MotionTwoHoldsNineteenTwentiethsOfItsLastTurn)
