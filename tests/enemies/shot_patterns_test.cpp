@@ -492,4 +492,160 @@ TEST_F(ShotPatterns, FountainDrawsSpeedThenAngle)
     }
 }
 
+// ---- 44: a double ring at absolute angles -----------------------------------
+
+TEST_F(ShotPatterns, DoubleRingAtAbsoluteAngles)
+{
+    // From angle 0 whatever the part's angle; NORMAL's 39 rays 10 degrees
+    // apart go round more than once.
+    auto rings = [](int n, double spacing) {
+        Expect e;
+        e.heavy = Ring(53, 0, n, spacing);
+        e.shots = Ring(54, 0, n, spacing);
+        e.sounds = {15};
+        return e;
+    };
+    struct Case {
+        const char* what;
+        int32_t difficulty;
+        int32_t frame;
+        Expect expect;
+    } cases[] = {
+        {"N 39", DIFFICULTY_NORMAL, 39, rings(39, 0.17453293)},
+        {"N 40", DIFFICULTY_NORMAL, 40, Expect{}},
+        {"E 0", DIFFICULTY_EASY, 0, rings(20, kPi / 10)},
+        {"H 78", DIFFICULTY_HARD, 78, rings(48, kPi / 24)},
+    };
+    for (const Case& c : cases) Check(c.what, 44, c.difficulty, c.frame, c.expect);
+}
+
+// ---- 51, 53: rings drifting toward the heroine -------------------------------
+
+TEST_F(ShotPatterns, DriftingRingsTakeThePolarSum)
+{
+    struct Case {
+        const char* what;
+        int32_t id;
+        int32_t difficulty;
+        int32_t frame;
+        int32_t type;
+        double dx;  // the emission point from the part
+        int n;
+        double ringSpeed;
+        double drift;
+    } cases[] = {
+        {"51 N 60", 51, DIFFICULTY_NORMAL, 60, 60, -100, 30, 1.5, 3.5},
+        {"51 E 80", 51, DIFFICULTY_EASY, 80, 60, -100, 24, 1.0, 3.0},
+        {"51 H 40", 51, DIFFICULTY_HARD, 40, 60, -100, 40, 2.5, 4.0},
+        {"51 N 30", 51, DIFFICULTY_NORMAL, 30, 0, 0, 0, 0, 0},
+        {"53 N 0", 53, DIFFICULTY_NORMAL, 0, 61, 0, 15, 1.0, 6.0},
+        {"53 E 160", 53, DIFFICULTY_EASY, 160, 61, 0, 10, 0.5, 4.0},
+        {"53 H 50", 53, DIFFICULTY_HARD, 50, 61, 0, 20, 2.0, 8.0},
+        {"53 H 60", 53, DIFFICULTY_HARD, 60, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Expect e;
+        const double qx = kPartX + c.dx;
+        // The aim is taken once, from the emission point, as a float.
+        const double aim = static_cast<float>(std::atan2(kHeroY - kPartY, kHeroX - qx));
+        for (int i = 0; i < c.n; ++i) {
+            double ring = i * 2 * kPi / c.n;
+            double x = std::cos(ring) * c.ringSpeed + std::cos(aim) * c.drift;
+            double y = std::sin(ring) * c.ringSpeed + std::sin(aim) * c.drift;
+            Spawn shot{c.type, qx, kPartY, std::atan2(y, x)};
+            shot.speed = std::sqrt(x * x + y * y);
+            e.shots.push_back(shot);
+        }
+        Check(c.what, c.id, c.difficulty, c.frame, e);
+    }
+}
+
+// ---- 57: three turning streams, a ring and rays of four speeds -----------------
+
+TEST_F(ShotPatterns, TurningStreamsAndRaysOfFourSpeeds)
+{
+    ResetShots();
+    ASSERT_EQ(SpawnShot(66, 0, 0, 0, kSlot, 0, -1), 0);
+    const double raySpeed = Shots[0].speed;
+    ASSERT_GT(raySpeed, 2.0);
+
+    const float bodyAngle = 0.3f;  // the slot's own angle, set by Reset
+    std::vector<Spawn> streams;
+    for (double turn : {-kPi / 2, 0.6, 2.45}) {
+        float a = static_cast<float>(bodyAngle + turn);
+        streams.push_back({65, kPartX + 115 * std::cos(a), kPartY + 115 * std::sin(a), a});
+    }
+    Expect streamsOnly;
+    streamsOnly.heavy = streams;
+    Expect everything = streamsOnly;
+    everything.shots = Ring(65, kPartAngle, 24, 2 * kPi / 24);
+    for (int j = 0; j < 12; ++j) {
+        for (int k = 0; k < 4; ++k) {
+            Spawn ray{66, kPartX, kPartY, kPartAngle + j * 2 * kPi / 12};
+            ray.speed = raySpeed - 0.6 * k;
+            everything.shots.push_back(ray);
+        }
+    }
+    const Expect none;
+    struct Case {
+        const char* what;
+        int32_t difficulty;
+        int32_t frame;
+        const Expect& expect;
+    } cases[] = {
+        {"N 0", DIFFICULTY_NORMAL, 0, everything},   {"N 3", DIFFICULTY_NORMAL, 3, streamsOnly},
+        {"N 4", DIFFICULTY_NORMAL, 4, none},         {"E 150", DIFFICULTY_EASY, 150, everything},
+        {"H 300", DIFFICULTY_HARD, 300, everything}, {"H 75", DIFFICULTY_HARD, 75, streamsOnly},
+    };
+    for (const Case& c : cases) Check(c.what, 57, c.difficulty, c.frame, c.expect);
+}
+
+// ---- 59: a stream of child objects ---------------------------------------------
+
+TEST_F(ShotPatterns, ChildObjectsInsideTheWindow)
+{
+    const int record = TEMPLATE_BASE + 9;
+    stg.Set(0, record, "hp", 30).Set(0, record, "startAngle[0]", -1);
+    Load();
+    struct Case {
+        int32_t difficulty;
+        int32_t frame;
+        bool spawns;
+    } cases[] = {
+        {DIFFICULTY_NORMAL, 250, false}, {DIFFICULTY_NORMAL, 260, true},  {DIFFICULTY_NORMAL, 265, false},
+        {DIFFICULTY_NORMAL, 340, true},  {DIFFICULTY_NORMAL, 350, false}, {DIFFICULTY_NORMAL, 0, false},
+        {DIFFICULTY_EASY, 300, true},    {DIFFICULTY_HARD, 300, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bank " + std::to_string(c.difficulty) + " frame " + std::to_string(c.frame));
+        Reset(c.difficulty, c.frame);
+        Replay();
+        float heading = c.spawns ? static_cast<float>(RandomFloat(0.5f, 0.8f) - kPi / 2) : 0.0f;
+        Replay();
+        uint64_t before = RandomResultCount();
+        RunPartPattern(kSlot, kPart, 59);
+        EXPECT_EQ(RandomResultCount() - before, c.spawns ? 1u : 0u);
+        const EnemySlot& child = Enemies[0];
+        EXPECT_EQ(child.state, c.spawns ? ENEMY_STATE_ACTIVE : ENEMY_STATE_FREE);
+        if (c.spawns) {
+            EXPECT_EQ(child.type, record);
+            EXPECT_EQ(child.x, kPartX);
+            EXPECT_EQ(child.y, kPartY);
+            EXPECT_EQ(child.heading, heading);
+            EXPECT_EQ(child.angle, heading);
+            EXPECT_EQ(child.targetable, 0);
+            EXPECT_EQ(child.hp, 30);
+        }
+
+        // A full pool: the draw is still made, no slot is taken.
+        Reset(c.difficulty, c.frame);
+        for (EnemySlot& e : Enemies) e.state = ENEMY_STATE_ACTIVE;
+        Enemies[0].type = 3;
+        before = RandomResultCount();
+        RunPartPattern(kSlot, kPart, 59);
+        EXPECT_EQ(RandomResultCount() - before, c.spawns ? 1u : 0u) << "full pool";
+        EXPECT_EQ(Enemies[0].type, 3) << "full pool";
+    }
+}
+
 }  // namespace
