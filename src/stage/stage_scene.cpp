@@ -104,14 +104,20 @@ bool PauseAllowedInPhase(int32_t phase)
     }
 }
 
+}  // namespace
+
+// The chain is chosen once, from the phase at its start: a pattern that
+// changes the phase during the chain changes the next frame's.
 void RunUpdateChain()
 {
-    switch (ChainOfPhase(StagePhase)) {
+    const UpdateChain chain = ChainOfPhase(StagePhase);
+    switch (chain) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateActors();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -132,6 +138,8 @@ void RunUpdateChain()
     }
 }
 
+namespace {
+
 // The stage objects: the back layer, then the front layer, each in slot
 // order; slots of any other layer are not drawn.
 void DrawEnemyLayers()
@@ -144,9 +152,10 @@ void DrawEnemyLayers()
 }
 
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the stage
-// objects, the shots, the particles, popups, the fade, and the pause menu
-// above the fade.
+// that exist so far: flashes and cut-ins under everything, the actors of
+// the under pass, the stage objects, the actors of the over pass, the
+// shots, the particles, popups, the fade, and the pause menu above the
+// fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -166,7 +175,10 @@ void DrawStageFrame()
         RandomLockScope noDraws;
         DrawFlash();
         DrawCutIns();
+        DrawActorsUnderEnemies();
         DrawEnemyLayers();
+        DrawActorsOverEnemies();
+        DrawActorRedraw();
         for (int32_t i = 0; i < SHOT_COUNT; ++i) {
             if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
         }
