@@ -186,6 +186,16 @@ void ResetActors()
     for (ActorSlot& actor : Actors) actor = ActorSlot{};
 }
 
+ActorRoutine FindActorUpdate(int64_t type)
+{
+    return FindIdRoutine(ActorUpdateTable, type);
+}
+
+ActorRoutine FindActorDraw(int64_t type)
+{
+    return FindIdRoutine(ActorDrawTable, type);
+}
+
 void UpdateActors()
 {
     UpdateActorsIn(ActorUpdateTable);

@@ -99,6 +99,11 @@ using ActorRoutineTable = std::array<ActorRoutine, ACTOR_TYPE_LIMIT>;
 // The stage start: every field of every slot 0.
 void ResetActors();
 
+// The routines of a type value (any value may be asked for); nullptr for
+// a type without them.
+ActorRoutine FindActorUpdate(int64_t type);
+ActorRoutine FindActorDraw(int64_t type);
+
 // The update pass, once per frame in the phases that run the world: for
 // every slot with active exactly 1, in slot order, slot 0's gauge step and
 // then the type's update routine. A slot filled above the current one runs
