@@ -9,6 +9,7 @@
 #include "rivals/stage1_rival.h"
 #include "shell/geometry.h"
 #include "shell/sound.h"
+#include "stage/player.h"
 #include "support/headless_game.h"
 #include "support/rival_bench.h"
 
@@ -225,6 +226,49 @@ TEST(TamoBench, TheEntryStandsThroughTheConversation)
     EXPECT_EQ(trace.frames[159].actors[0].action, ACTION_FLY_IN);
     EXPECT_EQ(trace.frames[160].actors[0].action, ACTION_CHOOSE_1);
     EXPECT_EQ(trace.frames[160].actors[0].y, 200.0f);
+}
+
+// The bench's options: the heroine put somewhere and flown by input, hp
+// taken after a frame's chain as the hit pass takes it, a defeat with it.
+TEST(TamoBench, OptionsTakeEffect)
+{
+    HeadlessKit kit;
+    RivalScenario run;
+    run.frames = 40;
+    run.place = PlaceTamo;
+    run.heroineAt[10] = {300, 400};
+    run.input = [](int frame, int32_t states[INPUT_COUNT]) {
+        if (frame >= 20 && frame < 30) states[INPUT_RIGHT] = frame == 20 ? KEY_PRESSED : KEY_HELD;
+    };
+    run.damage[5] = {{0, 100}, {3, 50}};  // slot 3 is free: nothing happens to it
+    std::vector<float> xs;
+    run.afterFrame = [&xs](int) { xs.push_back(PlayerState.x); };
+    const RivalTrace trace = RunRivalBench(kit, run);
+    ASSERT_EQ(xs.size(), 40u);
+    EXPECT_EQ(xs[8], 100.0f);
+    EXPECT_EQ(xs[9], 300.0f);
+    EXPECT_EQ(xs[18], 300.0f);
+    EXPECT_GT(xs[29], 310.0f);
+    EXPECT_EQ(trace.frames[3].actors[0].hp, 9000);
+    EXPECT_EQ(trace.frames[4].actors[0].hp, 8900);
+    EXPECT_EQ(trace.frames[4].actors[0].hpBar, 9000);
+    EXPECT_EQ(trace.frames[5].actors[0].hpBar, 8995);
+    EXPECT_EQ(trace.frames[4].actors[3].active, 0);
+    EXPECT_EQ(trace.frames[4].actors[3].hp, 0);
+
+    // Hp run out: hp 0, active 0 and her defeat effect, in that frame; she
+    // is not drawn after it.
+    run.damage = {{5, {{0, 9000}}}};
+    run.afterFrame = nullptr;
+    const RivalTrace defeat = RunRivalBench(kit, run);
+    const RivalFrame& fallen = defeat.frames[4];
+    EXPECT_EQ(fallen.actors[0].active, 0);
+    EXPECT_EQ(fallen.actors[0].hp, 0);
+    EXPECT_TRUE(fallen.actorDraws.empty());
+    const std::vector<BenchSpawn> effects = SpawnsOf(fallen, BenchPool::EFFECT);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0].type, 201);
+    EXPECT_EQ(effects[0].x, fallen.actors[0].x);
 }
 
 }  // namespace
