@@ -32,8 +32,8 @@ protected:
         ResetStagePools();
         ResetShots();
         ResetParticles();
-        std::memset(HeavyShots, 0, sizeof HeavyShots);
-        std::memset(Beams, 0, sizeof Beams);
+        ResetHeavyShots();
+        ResetBeams();
         std::memset(Effects, 0, sizeof Effects);
         PlayerState = PlayerStateData{};
         PlayerState.x = 100;

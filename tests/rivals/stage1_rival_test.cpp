@@ -238,7 +238,7 @@ TEST_F(TamoTest, ActionTimings)
     };
     const Case cases[] = {
         {E, TAMO_SPRAY, 121, {{200, true, 30, 6, 78, 1}}},
-        {N, TAMO_SPRAY, 121, {{200, true, 30, 4, 78, 1}}},
+        {N, TAMO_SPRAY, 121, {{200, true, 32, 4, 80, 1}}},
         {H, TAMO_SPRAY, 121, {{200, true, 30, 2, 80, 1}}},
         {E, TAMO_RING, 31, {{201, true, 15, 1, 15, 10}}},
         {N, TAMO_RING, 31, {{201, true, 15, 1, 15, 20}}},
@@ -262,7 +262,7 @@ TEST_F(TamoTest, ActionTimings)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " action " << c.action);
         ResetShots();
-        std::memset(HeavyShots, 0, sizeof HeavyShots);
+        ResetHeavyShots();
         Difficulty = c.difficulty;
         ActorSlot& tamo = Tamo(c.action);
         std::map<std::pair<int32_t, bool>, std::map<int32_t, int>> fired;  // (type, heavy) -> t -> shots
@@ -352,7 +352,7 @@ TEST_F(TamoTest, ShotsAnglesAndOwner)
     // The glide's scatter on NORMAL at the incremented t 20: S 117 upward
     // from where the move put her, and H 202 aimed at the heroine.
     ResetShots();
-    std::memset(HeavyShots, 0, sizeof HeavyShots);
+    ResetHeavyShots();
     Difficulty = N;
     ActorSlot& glider = Tamo(TAMO_GLIDE, 19);
     glider.heading = 0.5f;

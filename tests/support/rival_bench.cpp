@@ -99,15 +99,15 @@ void PlacePlayerAt(const BenchPosition& at)
 }
 
 // The pools, the heroine and the stage variables as a stage start leaves
-// them (the shot, beam and effect pools whole: a second run must find what
-// the first found).
+// them (the effect pool whole: a second run must find what the first
+// found).
 void ResetStageWorld(const RivalScenario& scenario)
 {
     ResetStagePools();
     ResetShots();
     ResetParticles();
-    std::memset(HeavyShots, 0, sizeof HeavyShots);
-    std::memset(Beams, 0, sizeof Beams);
+    ResetHeavyShots();
+    ResetBeams();
     std::memset(Effects, 0, sizeof Effects);
     ResetPause();
     SetSlowMotion(0);
