@@ -8,6 +8,7 @@
 #include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/scenery.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/music.h"
@@ -156,8 +157,8 @@ void DrawEnemyLayers()
 }
 
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the actors of
-// the under pass, the stage objects, the actors of the over pass, the
+// that exist so far: the 3D background, flashes and cut-ins, the actors
+// of the under pass, the stage objects, the actors of the over pass, the
 // shots, the particles, the beams, the heavy shots, popups, the fade, and
 // the pause menu above the fade.
 void DrawStageFrame()
@@ -173,6 +174,9 @@ void DrawStageFrame()
     SetRenderState(KIT_RS_ZWRITEENABLE, 1);
     SetRenderState(KIT_RS_FOGENABLE, 1);
     SetBlendingType(KIT_BLEND_ALPHA);
+    // Outside the generator lock: the backgrounds of stages 2 and 7 draw
+    // numbers.
+    DrawStageScenery();
     SetRenderState(KIT_RS_FOGENABLE, 0);
     SetRenderState(KIT_RS_ZENABLE, 0);
     {
@@ -303,6 +307,8 @@ void StageInit()
     ResetPhaseTimer();
     ResetPause();
     StagePhase = STAGE_PHASE_WAVES;
+    // The first user of the seeded generator: nothing draws in between.
+    CreateStageScenery();
 
     StartFade(FADE_UNCOVER_WIPE, 0.01f);
     ClearInput();
@@ -355,6 +361,7 @@ void StageRelease()
         Release(GameState.camera);
         GameState.camera = KitCamera{};
     }
+    ReleaseStageScenery();
 
     if (GameMode >= MODE_ARCADE) {
         CurrentScene = SCENE_RESULT;

@@ -1,7 +1,8 @@
 // The rival bench: plays a rival, and whatever it makes, frame by frame
 // through the stage frame's own update chain and actor draw passes on an
-// attached headless kit, without a stage script, and records what each
-// frame did.
+// attached headless kit, without a stage script or a stage background
+// (whose per-frame routine draws numbers on stages 2 and 7), and records
+// what each frame did.
 //
 // Use:
 //   HeadlessKit kit;
