@@ -95,7 +95,6 @@ void RunActorRoutine(const ActorRoutineTable& table, int32_t slot)
 
 constexpr int32_t NONE = -1;
 constexpr int32_t MAX_BLASTS = 5;
-constexpr int32_t EXPLOSION_EFFECT = 2;  // the small explosion
 
 // Explosions of +-radius at the ages in order: each draws dy, then dx,
 // then spawns the small explosion at (x + dx, y + dy) with that age.
@@ -130,7 +129,7 @@ constexpr ActorDefeatDef TamoDefeat{.effect = 201};
 constexpr ActorDefeatDef LisentDefeat{.effect = 350, .clearFirst = 1, .clearLast = 29};
 // An explosion at each partner's slot, gone or not.
 constexpr ActorDefeatDef RusamiDefeat{
-    .effect = 251, .clearFirst = 1, .clearLast = 7, .clearedEffect = EXPLOSION_EFFECT};
+    .effect = 251, .clearFirst = 1, .clearLast = 7, .clearedEffect = EFFECT_EXPLOSION};
 constexpr ActorDefeatDef PelDefeat{.effect = 153};
 constexpr ActorDefeatDef HarvoOpeningDefeat{.effect = 19, .sound = SE_DON06};
 // The core's fall starts the dying sequence of the body, the anchor and
@@ -175,7 +174,7 @@ void SpawnBlasts(const BlastSet& blasts, float x, float y)
     for (int32_t i = 0; i < blasts.count; ++i) {
         const float dy = RandomFloat(-blasts.radius, blasts.radius);
         const float dx = RandomFloat(-blasts.radius, blasts.radius);
-        SpawnEffect(EXPLOSION_EFFECT, x + dx, y + dy, 0, blasts.ages[i]);
+        SpawnEffect(EFFECT_EXPLOSION, x + dx, y + dy, 0, blasts.ages[i]);
     }
 }
 

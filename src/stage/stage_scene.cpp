@@ -15,7 +15,9 @@
 #include "shell/replay.h"
 #include "shell/scene.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
+#include "stage/hits.h"
 #include "stage/lockon.h"
 #include "stage/particles.h"
 #include "stage/pause.h"
@@ -121,6 +123,7 @@ void RunUpdateChain()
             UpdatePlayer();
             UpdateEnemies();
             UpdateActors();
+            UpdateEffects();
             UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
@@ -128,9 +131,11 @@ void RunUpdateChain()
             UpdatePhaseTimer();
             UpdateCutIns();
             UpdateFlashes();
+            if (chain == UpdateChain::FULL) ResolveStageHits();
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateEffects();
             UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
@@ -156,11 +161,21 @@ void DrawEnemyLayers()
     }
 }
 
+// The effects of one layer (1 under the sprites, 0 over them) in slot
+// order; waiting effects are not drawn.
+void DrawEffectLayer(int32_t layer)
+{
+    for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
+        const EffectSlot& effect = Effects[i];
+        if (effect.active == 1 && effect.age >= 0 && effect.layer == layer) DrawEffect(i);
+    }
+}
+
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: the 3D background, flashes and cut-ins, the actors
-// of the under pass, the stage objects, the actors of the over pass, the
-// shots, the particles, the beams, the heavy shots, popups, the fade, and
-// the pause menu above the fade.
+// that exist so far: the 3D background, flashes and cut-ins, the lower
+// effects, the actors of the under pass, the stage objects, the actors of
+// the over pass, the shots, the particles, the beams, the heavy shots, the
+// upper effects, popups, the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -183,6 +198,7 @@ void DrawStageFrame()
         RandomLockScope noDraws;
         DrawFlash();
         DrawCutIns();
+        DrawEffectLayer(1);
         DrawActorsUnderEnemies();
         DrawEnemyLayers();
         DrawActorsOverEnemies();
@@ -199,6 +215,7 @@ void DrawStageFrame()
         for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
             if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
         }
+        DrawEffectLayer(0);
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
@@ -289,6 +306,7 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetEffects();
     ResetBeams();
     ResetHeavyShots();
     ResetShots();

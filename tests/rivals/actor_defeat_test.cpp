@@ -53,7 +53,7 @@ protected:
     void Stage(int32_t type, int32_t slot)
     {
         ResetStagePools();
-        std::memset(Effects, 0, sizeof Effects);
+        ResetEffects();
         for (int32_t i = 0; i < ACTOR_COUNT; ++i) {
             ActorSlot& a = Actors[i];
             a.active = i % 3 == 0 ? 0 : 1;

@@ -34,7 +34,7 @@ protected:
         ResetParticles();
         ResetHeavyShots();
         ResetBeams();
-        std::memset(Effects, 0, sizeof Effects);
+        ResetEffects();
         PlayerState = PlayerStateData{};
         PlayerState.x = 100;
         PlayerState.y = 240;

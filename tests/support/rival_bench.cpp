@@ -99,8 +99,7 @@ void PlacePlayerAt(const BenchPosition& at)
 }
 
 // The pools, the heroine and the stage variables as a stage start leaves
-// them (the effect pool whole: a second run must find what the first
-// found).
+// them.
 void ResetStageWorld(const RivalScenario& scenario)
 {
     ResetStagePools();
@@ -108,7 +107,7 @@ void ResetStageWorld(const RivalScenario& scenario)
     ResetParticles();
     ResetHeavyShots();
     ResetBeams();
-    std::memset(Effects, 0, sizeof Effects);
+    ResetEffects();
     ResetPause();
     SetSlowMotion(0);
     ResetStageVariables();
