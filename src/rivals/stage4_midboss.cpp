@@ -196,8 +196,8 @@ void UpdateMidbossCoreExposed(int32_t slot)
     Spin(core, 0.04);
     WrapSpin(core);
     if (t % ByDifficulty(20, 24, 16) == 0) {
-        const int32_t shot = SpawnHeavyShot(HEAVY_EXPOSED_CORE, core.x, core.y, core.facing, ACTOR_TARGET_BASE + slot,
-                                            0, -1);
+        const int32_t shot =
+            SpawnHeavyShot(HEAVY_EXPOSED_CORE, core.x, core.y, core.facing, ACTOR_TARGET_BASE + slot, 0, -1);
         if (shot >= 0) HeavyShots[shot].speed = ByDifficulty(6.0f, 7.0f, 8.0f);
     }
     StepLeg(core, 100);

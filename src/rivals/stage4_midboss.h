@@ -20,10 +20,10 @@ constexpr int32_t MIDBOSS_LAST_SATELLITE = 3;
 // The core's codes: four legs in a cycle 1, 2, 3, 4, 1 ... (both forms),
 // and the fly-through of the part patterns (shielded form only).
 enum MidbossAction : int32_t {
-    MIDBOSS_LEG_RIGHT = 1,  // to (600, 240)
-    MIDBOSS_LEG_TOP = 2,    // to (320, 40)
-    MIDBOSS_LEG_LEFT = 3,   // to (40, 240)
-    MIDBOSS_LEG_BOTTOM = 4, // to (320, 440)
+    MIDBOSS_LEG_RIGHT = 1,   // to (600, 240)
+    MIDBOSS_LEG_TOP = 2,     // to (320, 40)
+    MIDBOSS_LEG_LEFT = 3,    // to (40, 240)
+    MIDBOSS_LEG_BOTTOM = 4,  // to (320, 440)
     MIDBOSS_FLY_THROUGH = 10,
 };
 

@@ -784,9 +784,7 @@ void DrawVem(int32_t slot)
         case VEM_SLASH_FAST:
         case VEM_LINE_ATTACK_6:
         case VEM_LINE_ATTACK_8:
-        case VEM_LINE_ATTACK_10:
-            DrawTurned(vem, DashCell(vem.lifeFrame), vem.heading, white, KIT_BLEND_ALPHA);
-            break;
+        case VEM_LINE_ATTACK_10: DrawTurned(vem, DashCell(vem.lifeFrame), vem.heading, white, KIT_BLEND_ALPHA); break;
         case VEM_CLONE_RING_4:
         case VEM_CLONE_RING_6:
         case VEM_CLONE_RING_10: {
@@ -796,8 +794,7 @@ void DrawVem(int32_t slot)
         }
         case ACTION_ENTRY_SPECIAL:
             // Spinning 30 degrees a frame; never mirrored.
-            DrawRotate(sheet, SquareAround(vem), 0, Cell(70, 0), DegreeToAngle((t * 30) % 360), white,
-                       KIT_BLEND_ALPHA);
+            DrawRotate(sheet, SquareAround(vem), 0, Cell(70, 0), DegreeToAngle((t * 30) % 360), white, KIT_BLEND_ALPHA);
             break;
         default: break;  // no pose: a chooser's code, for its one frame
     }
@@ -824,9 +821,9 @@ void DrawVemLaserLine(int32_t slot)
     }
     const int64_t alpha = std::clamp<int64_t>(a <= 100 ? 255 : (151 - a) * 5, 0, 255);
     const uint32_t color = (static_cast<uint32_t>(alpha) << 24) | 0x00FFFFFFu;
-    const KitRect dst{TruncateCorner(static_cast<double>(line.x) - 500), TruncateCorner(static_cast<double>(line.y) - h),
-                      TruncateCorner(static_cast<double>(line.x) + 500),
-                      TruncateCorner(static_cast<double>(line.y) + h)};
+    const KitRect dst{
+        TruncateCorner(static_cast<double>(line.x) - 500), TruncateCorner(static_cast<double>(line.y) - h),
+        TruncateCorner(static_cast<double>(line.x) + 500), TruncateCorner(static_cast<double>(line.y) + h)};
     DrawRotate(GameState.GameStateTextures.rivalSheet, dst, 0, KitRect{240, 480, 489, 509}, RadianToAngle(line.heading),
                color, KIT_BLEND_ADD);
 }
