@@ -65,12 +65,12 @@ protected:
 TEST_F(VemTest, ListsByDifficulty)
 {
     const int32_t normal[30] = {
-        1,  1,   2, -24, 1,   // 0
-        103, -24, 1, 2,   101,  // 5
-        1,  103, 101, 1, 102,  // 10
-        -1, 1,   2, 30,  -1,   // 15
-        1,  5,   23, -1, 3,    // 20
-        100, 1,  -1,           // 25
+        1,   1,   2,   -24, 1,    // 0
+        103, -24, 1,   2,   101,  // 5
+        1,   103, 101, 1,   102,  // 10
+        -1,  1,   2,   30,  -1,   // 15
+        1,   5,   23,  -1,  3,    // 20
+        100, 1,   -1,             // 25
     };
     struct Case {
         void (*routine)(ActorSlot*);
@@ -191,32 +191,15 @@ TEST_F(VemTest, DrawsPerCall)
         std::vector<Draw> draws;
     };
     const Case cases[] = {
-        {N, VEM_MOVE, 0, 7, {TX, TY}},
-        {N, VEM_MOVE, 1, 7, {}},
-        {E, VEM_CHARGE, 0, 7, {S}},
-        {E, VEM_CHARGE, 5, 7, {}},
-        {N, VEM_CHARGE, 10, 7, {S, S}},
-        {N, VEM_CHARGE, 5, 7, {S}},
-        {N, VEM_CHARGE, 3, 7, {}},
-        {H, VEM_CHARGE, 14, 7, {S, S}},
-        {H, VEM_CHARGE, 7, 7, {S}},
-        {H, VEM_CHARGE, 10, 7, {S}},
-        {4, VEM_CHARGE, 10, 7, {S, S}},  // NORMAL's numbers
-        {N, ACTION_FLY_IN, 3, 8, {G, G}},
-        {N, ACTION_FLY_IN, 3, 9, {}},
-        {N, ACTION_ENTRY_SPECIAL, 0, 8, {}},
-        {N, ACTION_CHOOSE_START, 0, 7, {R}},
-        {N, ACTION_CHOOSE_1, 0, 7, {}},
-        {N, ACTION_CHOOSE_2, 0, 7, {R}},
-        {N, ACTION_CHOOSE_3, 0, 7, {R}},
-        {N, VEM_FAN, 10, 7, {}},
-        {N, VEM_SCISSOR_FANS, 10, 7, {}},
-        {N, VEM_AIMED_STREAM, 12, 7, {}},
-        {N, VEM_MIRRORED_FANS, 10, 7, {}},
-        {N, VEM_SLASH, 20, 7, {}},
-        {N, VEM_CLONE_RING_6, 0, 7, {}},
-        {N, VEM_LINE_ATTACK_8, 0, 7, {}},
-        {N, 0, 0, 7, {}},
+        {N, VEM_MOVE, 0, 7, {TX, TY}},       {N, VEM_MOVE, 1, 7, {}},           {E, VEM_CHARGE, 0, 7, {S}},
+        {E, VEM_CHARGE, 5, 7, {}},           {N, VEM_CHARGE, 10, 7, {S, S}},    {N, VEM_CHARGE, 5, 7, {S}},
+        {N, VEM_CHARGE, 3, 7, {}},           {H, VEM_CHARGE, 14, 7, {S, S}},    {H, VEM_CHARGE, 7, 7, {S}},
+        {H, VEM_CHARGE, 10, 7, {S}},         {4, VEM_CHARGE, 10, 7, {S, S}},  // NORMAL's numbers
+        {N, ACTION_FLY_IN, 3, 8, {G, G}},    {N, ACTION_FLY_IN, 3, 9, {}},      {N, ACTION_ENTRY_SPECIAL, 0, 8, {}},
+        {N, ACTION_CHOOSE_START, 0, 7, {R}}, {N, ACTION_CHOOSE_1, 0, 7, {}},    {N, ACTION_CHOOSE_2, 0, 7, {R}},
+        {N, ACTION_CHOOSE_3, 0, 7, {R}},     {N, VEM_FAN, 10, 7, {}},           {N, VEM_SCISSOR_FANS, 10, 7, {}},
+        {N, VEM_AIMED_STREAM, 12, 7, {}},    {N, VEM_MIRRORED_FANS, 10, 7, {}}, {N, VEM_SLASH, 20, 7, {}},
+        {N, VEM_CLONE_RING_6, 0, 7, {}},     {N, VEM_LINE_ATTACK_8, 0, 7, {}},  {N, 0, 0, 7, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " action " << c.action << " t " << c.t);
@@ -246,18 +229,12 @@ TEST_F(VemTest, Choosers)
     };
     // NORMAL's list: entries 7, 10, 13, 16 and 21 hold 1, 1, 1, 1 and 5.
     const Case cases[] = {
-        {ACTION_CHOOSE_START, 9000, 99, VEM_MOVE, 7},
-        {ACTION_CHOOSE_START, 9000, 100, VEM_MOVE, 10},
-        {ACTION_CHOOSE_START, 9000, 0, VEM_MOVE, 7},
-        {ACTION_CHOOSE_START, 9000, 300, VEM_MOVE, 10},
-        {ACTION_CHOOSE_1, 6001, -1, VEM_MOVE, 13},
-        {ACTION_CHOOSE_1, 6000, -1, VEM_MOVE, 16},
-        {ACTION_CHOOSE_1, 3001, -1, VEM_MOVE, 16},
-        {ACTION_CHOOSE_1, 3000, -1, VEM_SCISSOR_FANS, 21},
-        {ACTION_CHOOSE_1, 1, -1, VEM_SCISSOR_FANS, 21},
-        {ACTION_CHOOSE_2, 9000, 199, VEM_CHARGE, 14},
-        {ACTION_CHOOSE_2, 9000, 200, VEM_SLASH, 14},
-        {ACTION_CHOOSE_3, 9000, 149, VEM_AIMED_STREAM, 14},
+        {ACTION_CHOOSE_START, 9000, 99, VEM_MOVE, 7},        {ACTION_CHOOSE_START, 9000, 100, VEM_MOVE, 10},
+        {ACTION_CHOOSE_START, 9000, 0, VEM_MOVE, 7},         {ACTION_CHOOSE_START, 9000, 300, VEM_MOVE, 10},
+        {ACTION_CHOOSE_1, 6001, -1, VEM_MOVE, 13},           {ACTION_CHOOSE_1, 6000, -1, VEM_MOVE, 16},
+        {ACTION_CHOOSE_1, 3001, -1, VEM_MOVE, 16},           {ACTION_CHOOSE_1, 3000, -1, VEM_SCISSOR_FANS, 21},
+        {ACTION_CHOOSE_1, 1, -1, VEM_SCISSOR_FANS, 21},      {ACTION_CHOOSE_2, 9000, 199, VEM_CHARGE, 14},
+        {ACTION_CHOOSE_2, 9000, 200, VEM_SLASH, 14},         {ACTION_CHOOSE_3, 9000, 149, VEM_AIMED_STREAM, 14},
         {ACTION_CHOOSE_3, 9000, 150, VEM_MIRRORED_FANS, 14},
     };
     for (const Case& c : cases) {
@@ -463,7 +440,8 @@ TEST_F(VemTest, Charge)
                 EXPECT_EQ(speed, 0.0f);
             } else if (outside) {
                 outsideCalls += 1;
-                EXPECT_EQ(vem.speed, speed < c.limit ? static_cast<float>(speed + static_cast<double>(c.raise)) : speed);
+                EXPECT_EQ(vem.speed,
+                          speed < c.limit ? static_cast<float>(speed + static_cast<double>(c.raise)) : speed);
                 EXPECT_EQ(vem.heading, AimAtPlayer(vem));
             } else {
                 EXPECT_EQ(vem.speed, speed);
@@ -576,8 +554,8 @@ TEST_F(VemTest, AimedVolleys)
         int32_t difficulty;
         std::vector<int32_t> ts;
     };
-    for (const Stream& c : {Stream{E, {10, 15, 20, 25}}, Stream{N, {8, 12, 16, 20, 24}},
-                            Stream{H, {6, 9, 12, 15, 18, 21, 24}}}) {
+    for (const Stream& c :
+         {Stream{E, {10, 15, 20, 25}}, Stream{N, {8, 12, 16, 20, 24}}, Stream{H, {6, 9, 12, 15, 18, 21, 24}}}) {
         SCOPED_TRACE(c.difficulty);
         Difficulty = c.difficulty;
         ResetShots();
