@@ -77,7 +77,8 @@ TEST_F(VanishTest, LineAttackSlotsAndPlacement)
         int32_t code;
         int32_t lines;
     };
-    for (const Case& c : {Case{E, VEM_LINE_ATTACK_6, 6}, Case{N, VEM_LINE_ATTACK_8, 8}, Case{H, VEM_LINE_ATTACK_10, 10}}) {
+    for (const Case& c :
+         {Case{E, VEM_LINE_ATTACK_6, 6}, Case{N, VEM_LINE_ATTACK_8, 8}, Case{H, VEM_LINE_ATTACK_10, 10}}) {
         SCOPED_TRACE(c.code);
         Difficulty = c.difficulty;
         ActorSlot& vem = Vem(c.code);
@@ -396,8 +397,8 @@ TEST_F(VanishTest, LaserLineDrawing)
         uint32_t color;
     };
     const Case cases[] = {
-        {1, 1, 0xFFFFFFFF},   {4, 4, 0xFFFFFFFF},   {5, 5, 0xFFFFFFFF},  {100, 5, 0xFFFFFFFF},
-        {101, 5, 0xFAFFFFFF}, {125, 5, 0x82FFFFFF}, {145, 5, 0x1EFFFFFF}, {146, 4, 0x19FFFFFF},
+        {1, 1, 0xFFFFFFFF},   {4, 4, 0xFFFFFFFF},    {5, 5, 0xFFFFFFFF},      {100, 5, 0xFFFFFFFF},
+        {101, 5, 0xFAFFFFFF}, {125, 5, 0x82FFFFFF},  {145, 5, 0x1EFFFFFF},    {146, 4, 0x19FFFFFF},
         {150, 0, 0x05FFFFFF}, {151, -1, 0x00FFFFFF}, {400, -250, 0x00FFFFFF},
     };
     for (const Case& c : cases) {
@@ -463,10 +464,9 @@ TEST_F(VanishTest, CloneDrawing)
         float drawnBy;
     };
     const Case cases[] = {
-        {1, 29, 0.5f, {140, 140, 209, 209}, -2.0f},  // (29 / 3) % 2 + 1 = 2
-        {1, 30, 0.5f, {70, 70, 139, 139}, 0.5f},     // (30 / 2) % 2 = 1
-        {1, 32, -0.5f, {0, 70, 69, 139}, -0.5f},
-        {3, 49, 0.5f, {70, 140, 139, 209}, -2.0f},  // (49 / 3) % 2 + 1 = 1
+        {1, 29, 0.5f, {140, 140, 209, 209}, -2.0f},                                             // (29 / 3) % 2 + 1 = 2
+        {1, 30, 0.5f, {70, 70, 139, 139}, 0.5f},                                                // (30 / 2) % 2 = 1
+        {1, 32, -0.5f, {0, 70, 69, 139}, -0.5f},    {3, 49, 0.5f, {70, 140, 139, 209}, -2.0f},  // (49 / 3) % 2 + 1 = 1
         {3, 50, 3.0f, {70, 70, 139, 139}, 3.0f},
     };
     for (const Case& c : cases) {
