@@ -11,6 +11,8 @@
 
 #include "shell/config.h"
 #include "shell/fade.h"
+#include "shell/frontend/lobby.h"
+#include "shell/frontend/logo.h"
 #include "shell/input.h"
 #include "shell/lag.h"
 #include "shell/music.h"
@@ -122,6 +124,8 @@ void RunCurrentScene()
 {
     switch (CurrentScene) {
         case SCENE_STAGE: StageScene(); break;
+        case SCENE_LOBBY: LobbyScene(); break;
+        case SCENE_LOGO: LogoScene(); break;
         default: break;  // scene 0 and unknown numbers run nothing
     }
 }

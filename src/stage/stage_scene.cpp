@@ -9,6 +9,7 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "shell/fade.h"
+#include "shell/frontend/lobby.h"
 #include "shell/input.h"
 #include "shell/main.h"
 #include "shell/music.h"
@@ -373,7 +374,16 @@ void StageRelease()
             GameMode = MODE_PRACTICE;
             ClearReplayBuffer();
             break;
-        default:  // -11 a replay left, -20 and -21 quit, any other code
+        case -11:  // a replay left: its stage choice
+            CurrentScene = SCENE_LOBBY;
+            LobbyState.entry = LOBBY_ENTRY_REPLAY;
+            break;
+        case -20:  // arcade and practice quit
+        case -21:
+            CurrentScene = SCENE_LOBBY;
+            LobbyState.entry = LOBBY_ENTRY_MENU;
+            break;
+        default:  // any other code
             CurrentScene = SCENE_LOBBY;
             break;
     }
