@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "kit/entry.h"
 #include "kit/gl/sdl_audio.h"
 #include "shell/config.h"
 #include "shell/sound.h"

@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "kit/entry.h"
 #include "kit/gl/gl_backend.h"
 
 int main(int, char** argv)
@@ -17,6 +18,10 @@ int main(int, char** argv)
     std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv[0]);
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos) folder = path.substr(0, slash);
+    KitGameHooks hooks;
+    hooks.setBootOptions = SetBootOptions;
+    hooks.gameMain = GameMain;
+    hooks.loadImage = LoadKitImage;
     KitBackends backends = CreateGlBackends();
-    return KitMain(folder, std::move(backends), GameHooks());
+    return KitMain(folder, std::move(backends), hooks);
 }

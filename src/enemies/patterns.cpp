@@ -2,7 +2,6 @@
 #include "enemies/patterns.h"
 
 #include <array>
-#include <cstddef>
 
 #include "stage/game_state.h"
 
@@ -12,32 +11,28 @@ namespace {
 // add their rows here; until they do, every id does nothing.
 constexpr std::array<PartPatternRow, 0> PartPatternRows{};
 
-using PartPatternTable = std::array<PartPatternHandler, PATTERN_ID_LIMIT>;
-
-constexpr PartPatternTable BuildPartPatternTable()
-{
-    PartPatternTable table{};
-    for (const PartPatternRow& row : PartPatternRows) table[row.id] = row.handler;
-    return table;
-}
-
-constexpr PartPatternTable PartPatterns = BuildPartPatternTable();
+// A duplicate or out-of-range id fails the build.
+constexpr PartPatternTable PartPatterns = BuildIdTable<PATTERN_ID_LIMIT>(PartPatternRows);
 
 }  // namespace
 
 PartPatternHandler FindPartPattern(int64_t adjustedId)
 {
-    if (adjustedId < 0 || adjustedId >= PATTERN_ID_LIMIT) return nullptr;
-    return PartPatterns[static_cast<std::size_t>(adjustedId)];
+    return FindIdRoutine(PartPatterns, adjustedId);
 }
 
 void RunPartPattern(int32_t slot, int32_t part, int32_t id)
+{
+    RunPartPatternIn(PartPatterns, slot, part, id);
+}
+
+void RunPartPatternIn(const PartPatternTable& table, int32_t slot, int32_t part, int32_t id)
 {
     // Difficulty is read once, before the dispatch. The sum is formed in
     // 64 bits: a stored id near the top of the range must not overflow.
     int64_t adjusted = id;
     if (Difficulty == DIFFICULTY_EASY) adjusted += PATTERN_BANK_EASY;
     if (Difficulty == DIFFICULTY_HARD) adjusted += PATTERN_BANK_HARD;
-    PartPatternHandler handler = FindPartPattern(adjusted);
+    PartPatternHandler handler = FindIdRoutine(table, adjusted);
     if (handler != nullptr) handler(slot, part);
 }

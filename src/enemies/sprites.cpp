@@ -195,45 +195,6 @@ void DrawEnemy(EnemySlot& slot)
             dst.bottom = TruncateToInt(py - hh);
         }
         DrawRotate(GameState.GameStateTextures.enemySheet, dst, 0.0f, src, RadianToAngle(slot.partAngle[p]), 0xFFFFFFFF,
-                   1);
+                   KIT_BLEND_ALPHA);
     }
-}
-
-int32_t SpawnChildEnemy(int32_t templateIndex, float x, float y, float angle, int32_t targetable)
-{
-    if (templateIndex < 0 || templateIndex >= TEMPLATE_COUNT) return -1;
-    int32_t index = -1;
-    for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
-        if (Enemies[i].state == ENEMY_STATE_FREE) {
-            index = i;
-            break;
-        }
-    }
-    if (index < 0) return -1;
-    const StageRecord& record = StageTable.records[TEMPLATE_BASE + templateIndex];
-    // Sets only the fields named here; the rest keep the previous occupant's.
-    EnemySlot& slot = Enemies[index];
-    slot.type = TEMPLATE_BASE + templateIndex;
-    slot.frame = 0;
-    slot.step = 0;
-    slot.targetable = targetable;
-    slot.hp = record.hp;
-    slot.state = ENEMY_STATE_ACTIVE;
-    slot.spawnedThisFrame = 1;
-    slot.x = x;
-    slot.y = y;
-    slot.prevX = x;
-    slot.prevY = y;
-    if (angle > TWO_PI_F || angle < -TWO_PI_F) {
-        // An angle outside one turn takes both directions from the template.
-        slot.angle = record.startAngle[0];
-        slot.heading = record.startHeading[0];
-    } else {
-        slot.heading = angle;
-        slot.angle = record.startAngle[0] >= 0.0f ? record.startAngle[0] : angle;
-    }
-    slot.backLayer = record.backLayer[0];
-    slot.speed = record.startSpeed[0];
-    PoseEnemy(slot);
-    return index;
 }

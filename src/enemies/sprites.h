@@ -90,7 +90,3 @@ void PoseEnemy(EnemySlot& slot);
 // Draws the parts of one object from the enemy sheet of
 // GameState.GameStateTextures, whichever sheet is loaded at the moment.
 void DrawEnemy(EnemySlot& slot);
-// Makes an object from template `templateIndex` (record TEMPLATE_BASE +
-// templateIndex). Returns its slot, or -1 when every slot is busy or the
-// template is outside 0..99.
-int32_t SpawnChildEnemy(int32_t templateIndex, float x, float y, float angle, int32_t targetable);

@@ -12,6 +12,7 @@
 
 #include "kit/audio_backend.h"
 #include "kit/context.h"
+#include "kit/entry.h"
 #include "kit/log.h"
 
 KitContext& Kit()

@@ -1,7 +1,9 @@
 // The one random generator: the C runtime's LCG
 // (state = state * 214013 + 2531011, result = (state >> 16) & 0x7FFF).
 // Replays depend on every draw happening in the same order: one draw per
-// statement, never two in the arguments of one call.
+// statement, never two in the arguments of one call. The drawing routines
+// are listed in random_draws.txt beside this file, which the random-draw
+// check reads (it adds the game's routines that call them).
 #pragma once
 
 #include <cstdint>

@@ -76,3 +76,6 @@ struct ActorSlot {
 };
 
 extern ActorSlot Actors[ACTOR_COUNT];
+
+// The stage start: every field of every slot 0.
+void ResetActors();

@@ -26,8 +26,6 @@ uint8_t SceneInitFlag = 1;
 KitSurface DepthSurface;
 int32_t ScreenshotCounter = 0;
 
-namespace {
-
 // The kit's textures and surfaces take their pixels from the LAG reader.
 const char* LoadKitImage(KitImage& image, const char* archive, const char* entry, KitProgressCallback callback)
 {
@@ -38,17 +36,6 @@ const char* LoadKitImage(KitImage& image, const char* archive, const char* entry
     image.height = picture.height;
     image.pixels = std::move(picture.pixels);
     return nullptr;
-}
-
-}  // namespace
-
-KitGameHooks GameHooks()
-{
-    KitGameHooks hooks;
-    hooks.setBootOptions = SetBootOptions;
-    hooks.gameMain = GameMain;
-    hooks.loadImage = LoadKitImage;
-    return hooks;
 }
 
 void SetBootOptions()

@@ -1,36 +1,23 @@
-// The game's frame: boot options, the main routine, the scene protocol's
-// globals, the key-down handler and the quit sequence.
+// The game's frame: boot options, the main routine, the key-down handler
+// and the quit sequence. The scene protocol's globals are in scene.h.
 #pragma once
 
 #include <cstdint>
 
 #include "kit/kit.h"
+#include "shell/scene.h"
 
-enum SceneNumber : uint32_t {
-    SCENE_QUIT = 0,
-    SCENE_STAGE = 1,
-    SCENE_LOBBY = 4,
-    SCENE_RESULT = 5,
-    SCENE_LOGO = 10,
-};
-
-// The state number every scene uses for leaving.
-constexpr int SCENE_STATE_LEAVING = 99;
-
-extern uint32_t CurrentScene;
-extern uint8_t SceneInitFlag;
 extern KitSurface DepthSurface;
 extern int32_t ScreenshotCounter;
 
-// What the kit's process entry calls.
-KitGameHooks GameHooks();
-
+// The routines the program's entry hands to the kit (its KitGameHooks):
+// the boot options, the main routine, and the source of texture and
+// surface pixels, which reads them from the LAG archives.
 void SetBootOptions();
 void GameMain();
+const char* LoadKitImage(KitImage& image, const char* archive, const char* entry, KitProgressCallback callback);
+
 void InitGame();
 void OnKeyDown(uint32_t keyCode, uint32_t param);
-void QuitSequence();
 // Runs the routine of CurrentScene once (one frame of it).
 void RunCurrentScene();
-// For tables of routines whose entry must do nothing.
-void DoNothing();

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "shell/config.h"
-#include "shell/main.h"
+#include "shell/scene.h"
 
 MusicStateData MusicState;
 

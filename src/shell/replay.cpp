@@ -17,26 +17,6 @@
 
 ReplayBufferData ReplayBuffer;
 
-const char* const WeaponReplayNames[16] = {
-    /* 0 */ "beamrifle",  // rows 0, 13 and 14 name no weapon and are never printed
-    /* 1 */ "ビームライフル",
-    /* 2 */ "マシンガン",
-    /* 3 */ "バズーカ",
-    /* 4 */ "マシンガン",
-    /* 5 */ "ビームバズーカ",
-    /* 6 */ "スプレッド",
-    /* 7 */ "バスター",
-    /* 8 */ "４キャノン",
-    /* 9 */ "ポッド",
-    /* 10 */ "フレイムスロア",
-    /* 11 */ "トラップ",
-    /* 12 */ "ソード",
-    /* 13 */ "sword",
-    /* 14 */ "sword",
-    /* 15 */ "フォースエッジ",
-};
-static_assert(std::size(WeaponReplayNames) == 16);
-
 namespace {
 
 constexpr int32_t OPTION_MAX = 3;
@@ -56,7 +36,7 @@ const char* DifficultyName(int32_t difficulty)
 
 const char* WeaponReplayName(int32_t weaponIndex)
 {
-    return weaponIndex >= 0 && weaponIndex < 16 ? WeaponReplayNames[weaponIndex] : "";
+    return weaponIndex >= 0 && weaponIndex < WEAPON_INDEX_COUNT ? WeaponReplayNames[weaponIndex] : "";
 }
 
 // The summary as UTF-8, CR LF between lines, no break after the last.

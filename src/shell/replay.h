@@ -55,9 +55,6 @@ static_assert(offsetof(ReplayHeader, frameCount) == 128);
 static_assert(offsetof(ReplayHeader, score) == 156);
 static_assert(offsetof(ReplayHeader, grade) == 184);
 
-// The weapon names of the text summary, by WeaponIndex 0..15.
-extern const char* const WeaponReplayNames[16];
-
 void EncodeReplayHeader(const ReplayHeader& header, uint8_t out[REPLAY_HEADER_SIZE]);
 void DecodeReplayHeader(const uint8_t in[REPLAY_HEADER_SIZE], ReplayHeader& header);
 

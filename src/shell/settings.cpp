@@ -2,7 +2,6 @@
 #include "shell/settings.h"
 
 #include <cstring>
-#include <iterator>
 #include <vector>
 
 #include "kit/kit.h"
@@ -11,41 +10,15 @@
 
 SystemRecordData SystemRecord;
 
-const WeaponIndexDef WeaponIndexDefs[WEAPON_INDEX_COUNT] = {
-    /* 0 */ {0, nullptr},
-    /* 1 */ {3, "beamrifle"},
-    /* 2 */ {16, "handgun"},  // its state has no routine: never choosable
-    /* 3 */ {6, "bazzoka"},
-    /* 4 */ {13, "barukan"},
-    /* 5 */ {23, "beambazzoka"},
-    /* 6 */ {20, "spread"},
-    /* 7 */ {25, "super"},
-    /* 8 */ {18, "highmat"},
-    /* 9 */ {28, "bit"},
-    /* 10 */ {33, "flame"},
-    /* 11 */ {31, "trap"},
-    /* 12 */ {8, "sword"},
-    /* 13 */ {0, nullptr},
-    /* 14 */ {0, nullptr},
-    /* 15 */ {35, "blade"},
-};
-static_assert(std::size(WeaponIndexDefs) == WEAPON_INDEX_COUNT);
-
 namespace {
 
-constexpr int32_t DEFAULT_WEAPON_A = 3;
-constexpr int32_t DEFAULT_WEAPON_B = 6;
+constexpr int32_t DEFAULT_WEAPON_A = WEAPON_BEAM_RIFLE;
+constexpr int32_t DEFAULT_WEAPON_B = WEAPON_BAZOOKA;
 constexpr int32_t DEFAULT_OPTION = 0;
 constexpr int32_t DEFAULT_DIFFICULTY = 1;
 
 // Set when the last load found a system.dat it could not read.
 bool systemFileKept = false;
-
-// The player's action states that have a weapon routine.
-bool IsWeaponRoutineState(int32_t state)
-{
-    return (state >= 3 && state <= 14) || (state >= 18 && state <= 29) || (state >= 31 && state <= 36);
-}
 
 // A weapon as stored in the record: the state of a choosable weapon.
 bool IsChoosableWeaponState(int32_t state)
@@ -124,26 +97,6 @@ void SaveSystemRecord()
     uint8_t image[SYSTEM_FILE_SIZE];
     EncodeSystemRecord(SystemRecord, image);
     KitSaveFile("system.dat", image, sizeof image);
-}
-
-int32_t GetWeaponState(int32_t weaponIndex)
-{
-    if (weaponIndex < 0 || weaponIndex >= WEAPON_INDEX_COUNT) return 0;
-    return WeaponIndexDefs[weaponIndex].state;
-}
-
-int32_t GetWeaponIndex(int32_t state)
-{
-    if (state == 0) return 0;
-    for (int32_t i = 0; i < WEAPON_INDEX_COUNT; ++i) {
-        if (WeaponIndexDefs[i].state == state) return i;
-    }
-    return 0;
-}
-
-bool IsWeaponChoosable(int32_t weaponIndex)
-{
-    return IsWeaponRoutineState(GetWeaponState(weaponIndex));
 }
 
 void CycleWeaponChoice(int32_t side, int32_t direction)

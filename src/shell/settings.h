@@ -1,16 +1,17 @@
 // system.dat: the player's last choices and unlocks, the raw 76-byte
 // little-endian image of the settings record (fields in file order, no
-// header, version or checksum), and the tables that translate a weapon's
-// menu index (WeaponIndex 1..15) to the player's action state that fires it.
+// header, version or checksum). The record holds weapons as action states;
+// weapon_tables translates them to and from their menu index.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "stage/weapons/weapon_tables.h"
+
 constexpr int SYSTEM_FILE_SIZE = 76;
 constexpr int WEAPON_AVAILABLE_COUNT = 30;
 constexpr int OPTION_COUNT = 4;
-constexpr int WEAPON_INDEX_COUNT = 16;  // rows 0..15 of the weapon tables
 
 struct SystemRecordData {
     int32_t weaponA;                                  // 0x00: weapon of Z, as an action state
@@ -39,13 +40,6 @@ static_assert(offsetof(SystemRecordData, resultsCount) == 0x48);
 
 extern SystemRecordData SystemRecord;
 
-// One row of the weapon table, by WeaponIndex.
-struct WeaponIndexDef {
-    int32_t state;        // the action state that fires it; 0 = no weapon
-    const char* picture;  // its picture entry in gf\weapon.dat, or none
-};
-extern const WeaponIndexDef WeaponIndexDefs[WEAPON_INDEX_COUNT];
-
 SystemRecordData DefaultSystemRecord();
 // The file image of a record, and back. Decoding writes only the bytes
 // given over the record's current image.
@@ -60,13 +54,6 @@ void DecodeSystemRecord(const uint8_t* bytes, size_t size, SystemRecordData& rec
 void LoadSystemRecord();
 // Writes "system.dat" whole; a failed write is skipped silently.
 void SaveSystemRecord();
-
-// WeaponIndex -> action state; 0 for an index that names no weapon.
-int32_t GetWeaponState(int32_t weaponIndex);
-// Action state -> WeaponIndex; 0 for a state that is no weapon's.
-int32_t GetWeaponIndex(int32_t state);
-// True for the indices whose weapon state has a routine: 1 and 3..12, 15.
-bool IsWeaponChoosable(int32_t weaponIndex);
 
 // Steps side 0 (weaponA) or side 1 (weaponB) to the next (direction > 0)
 // or previous index, wrapping over 0..29, that is available (byte exactly

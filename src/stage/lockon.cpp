@@ -44,7 +44,7 @@ bool IsUnlockable(int32_t id)
     }
     if (IsEnemyTargetId(id)) {
         const EnemySlot& enemy = Enemies[id];
-        return enemy.state == 0 || enemy.targetable == 0 || !InLockBox(enemy.x, enemy.y);
+        return enemy.state == ENEMY_STATE_FREE || enemy.targetable == 0 || !InLockBox(enemy.x, enemy.y);
     }
     return true;
 }
@@ -171,7 +171,7 @@ bool IsTargetOnField(int32_t id)
     float y = 0;
     if (IsEnemyTargetId(id)) {
         const EnemySlot& enemy = Enemies[id];
-        if (enemy.state == 0 || enemy.targetable == 0) return false;
+        if (enemy.state == ENEMY_STATE_FREE || enemy.targetable == 0) return false;
         x = enemy.x;
         y = enemy.y;
     } else if (IsActorTargetId(id)) {

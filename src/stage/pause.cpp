@@ -8,6 +8,8 @@
 #include "stage/game_state.h"
 #include "stage/stage_scene.h"
 
+PauseStateData PauseState;
+
 namespace {
 
 constexpr float PAUSE_ALPHA_STEP = 0.02f;
@@ -20,7 +22,7 @@ constexpr uint32_t WhiteWithAlpha(int32_t alpha)
 // Live modes 0 and 1 store base - mode (-20, -21 on quit; -30, -31 on
 // retry); playback stores -GameMode, so a replay's retry leaves like its
 // quit.
-void LeaveStage(int32_t base)
+void LeaveStage(StageExitCode base)
 {
     PauseState.PauseOpen = 0;
     GameMode = (GameMode == MODE_ARCADE || GameMode == MODE_PRACTICE) ? base - GameMode : -GameMode;
@@ -74,6 +76,11 @@ void DrawPauseShown()
 
 }  // namespace
 
+void ResetPause()
+{
+    PauseState.PauseOpen = 0;
+}
+
 void OpenPause()
 {
     PauseState.PauseOpen = 1;
@@ -102,8 +109,8 @@ void UpdatePause()
             }
             if (InputTable[INPUT_Z] == KEY_PRESSED) {
                 switch (PauseState.cursor) {
-                    case PAUSE_CURSOR_QUIT: LeaveStage(-20); break;
-                    case PAUSE_CURSOR_RETRY: LeaveStage(-30); break;
+                    case PAUSE_CURSOR_QUIT: LeaveStage(EXIT_ARCADE_QUIT); break;
+                    case PAUSE_CURSOR_RETRY: LeaveStage(EXIT_ARCADE_RETRY); break;
                     case PAUSE_CURSOR_CONTINUE: StartClosing(); break;
                     default: break;
                 }

@@ -16,24 +16,7 @@
 #include "stage/solids.h"
 
 PlayerStateData PlayerState;
-int32_t BoundButtons[WEAPON_STATE_COUNT];
-
-// must match WeaponIndexDefs
-const WeaponRow WeaponTable[WEAPON_COUNT] = {
-    /* beam rifle */ {1, WEAPON_BEAM_RIFLE, PLAYER_BEAM_RIFLE_HYPER},
-    /* bazooka */ {3, WEAPON_BAZOOKA, PLAYER_BAZOOKA_HYPER},
-    /* vulcan */ {4, WEAPON_VULCAN, PLAYER_VULCAN_HYPER},
-    /* beam bazooka */ {5, WEAPON_BEAM_BAZOOKA, PLAYER_BEAM_BAZOOKA_HYPER},
-    /* spread beam */ {6, WEAPON_SPREAD, PLAYER_SPREAD_HYPER},
-    /* hyper rifle */ {7, WEAPON_HYPER_RIFLE, PLAYER_HYPER_RIFLE_HYPER},
-    /* highmat */ {8, WEAPON_HIGHMAT, PLAYER_HIGHMAT_HYPER},
-    /* homing missile */ {9, WEAPON_MISSILE, PLAYER_MISSILE_HYPER},
-    /* flame */ {10, WEAPON_FLAME, PLAYER_FLAME_HYPER},
-    /* trap */ {11, WEAPON_TRAP, PLAYER_TRAP_HYPER},
-    /* sword */ {12, WEAPON_SWORD, PLAYER_SWORD_HYPER},
-    /* blade */ {15, WEAPON_BLADE, PLAYER_BLADE_HYPER},
-};
-static_assert(std::size(WeaponTable) == WEAPON_COUNT);
+int32_t BoundButtons[ACTION_STATE_COUNT];
 
 namespace {
 
@@ -135,14 +118,14 @@ void BuildBoundButtons()
     const int32_t a = PlayerState.weaponA;
     const int32_t b = PlayerState.weaponB;
     // A weapon outside the table binds nothing rather than writing past it.
-    if (a >= 0 && a < WEAPON_STATE_COUNT) BoundButtons[a] = InputTable[INPUT_Z];
-    if (b >= 0 && b < WEAPON_STATE_COUNT) {
+    if (a >= 0 && a < ACTION_STATE_COUNT) BoundButtons[a] = InputTable[INPUT_Z];
+    if (b >= 0 && b < ACTION_STATE_COUNT) {
         BoundButtons[b] = a == b ? std::max(InputTable[INPUT_Z], InputTable[INPUT_X]) : InputTable[INPUT_X];
     }
 }
 
 // The vulcan also starts from its button held since an earlier frame.
-bool VulcanButtonHeld(const int32_t boundButtons[WEAPON_STATE_COUNT])
+bool VulcanButtonHeld(const int32_t boundButtons[ACTION_STATE_COUNT])
 {
     return boundButtons[PLAYER_VULCAN] == KEY_HELD && InputTable[INPUT_C] != KEY_HELD;
 }
@@ -155,7 +138,7 @@ void StartState(int32_t state)
 }
 
 // Free flight and dash (states 0 and 2).
-void UpdatePlayerFree(const int32_t boundButtons[WEAPON_STATE_COUNT])
+void UpdatePlayerFree(const int32_t boundButtons[ACTION_STATE_COUNT])
 {
     PlayerStateData& p = PlayerState;
     if (Pressed(INPUT_C)) {
@@ -201,7 +184,7 @@ void UpdatePlayerFree(const int32_t boundButtons[WEAPON_STATE_COUNT])
 }
 
 // Hit stun (state 1): 22 frames after a hit, or a dash out of it.
-void UpdatePlayerStun(const int32_t[WEAPON_STATE_COUNT])
+void UpdatePlayerStun(const int32_t[ACTION_STATE_COUNT])
 {
     PlayerStateData& p = PlayerState;
     MoveByMomentum();
@@ -224,7 +207,7 @@ void UpdatePlayerStun(const int32_t[WEAPON_STATE_COUNT])
 
 // Dying (state 37): never ends by itself; the stage ends once the fade
 // started at frame 100 has finished.
-void UpdatePlayerDying(const int32_t[WEAPON_STATE_COUNT])
+void UpdatePlayerDying(const int32_t[ACTION_STATE_COUNT])
 {
     PlayerStateData& p = PlayerState;
     if (p.stateTimer == 0) {
@@ -238,13 +221,13 @@ void UpdatePlayerDying(const int32_t[WEAPON_STATE_COUNT])
     }
     const int32_t t = p.stateTimer;
     p.stateTimer += 1;
-    if (t == 100) StartFade(4, 0.01f);
+    if (t == 100) StartFade(FADE_COVER_WIPE, 0.01f);
     p.maySwitch = 0;
 }
 
 // Entry (state 38): flies in from x -100 at frame 80, slows and drifts back
 // a little; hands over to free flight after its 152nd frame.
-void UpdatePlayerEntry(const int32_t[WEAPON_STATE_COUNT])
+void UpdatePlayerEntry(const int32_t[ACTION_STATE_COUNT])
 {
     PlayerStateData& p = PlayerState;
     if (p.stateTimer == 80) {
@@ -280,7 +263,7 @@ void FinishExitFrame()
 
 // Exit up (state 39): leaves up and to the right until y -100; never ends
 // and never clamps.
-void UpdatePlayerExitUp(const int32_t[WEAPON_STATE_COUNT])
+void UpdatePlayerExitUp(const int32_t[ACTION_STATE_COUNT])
 {
     PlayerStateData& p = PlayerState;
     p.aim = -1.0471976f;
@@ -292,7 +275,7 @@ void UpdatePlayerExitUp(const int32_t[WEAPON_STATE_COUNT])
 
 // Exit right (state 40): leaves to the right until x 700; never ends and
 // never clamps.
-void UpdatePlayerExitRight(const int32_t[WEAPON_STATE_COUNT])
+void UpdatePlayerExitRight(const int32_t[ACTION_STATE_COUNT])
 {
     PlayerStateData& p = PlayerState;
     p.aim = 0;
@@ -303,7 +286,7 @@ void UpdatePlayerExitRight(const int32_t[WEAPON_STATE_COUNT])
 }
 
 // Sink (state 41): sinks for 102 frames, then free flight.
-void UpdatePlayerSink(const int32_t[WEAPON_STATE_COUNT])
+void UpdatePlayerSink(const int32_t[ACTION_STATE_COUNT])
 {
     PlayerStateData& p = PlayerState;
     p.speed = 0;
@@ -323,7 +306,7 @@ void UpdatePlayerSink(const int32_t[WEAPON_STATE_COUNT])
 // in the table flies free, and so do the states that no weapon leads to
 // (15, 16, 17, 30) and any number outside the table: the heroine is never
 // left in a state that nothing moves her out of.
-const PlayerStateRoutine PlayerStateRoutines[WEAPON_STATE_COUNT] = {
+const PlayerStateRoutine PlayerStateRoutines[ACTION_STATE_COUNT] = {
     /* PLAYER_FREE */ UpdatePlayerFree,
     /* PLAYER_STUN */ UpdatePlayerStun,
     /* PLAYER_DASH */ UpdatePlayerFree,
@@ -367,11 +350,11 @@ const PlayerStateRoutine PlayerStateRoutines[WEAPON_STATE_COUNT] = {
     /* PLAYER_EXIT_RIGHT */ UpdatePlayerExitRight,
     /* PLAYER_SINK */ UpdatePlayerSink,
 };
-static_assert(std::size(PlayerStateRoutines) == WEAPON_STATE_COUNT);
+static_assert(std::size(PlayerStateRoutines) == ACTION_STATE_COUNT);
 
 PlayerStateRoutine RoutineOfState(int32_t state)
 {
-    if (state < 0 || state >= WEAPON_STATE_COUNT || PlayerStateRoutines[state] == nullptr) return UpdatePlayerFree;
+    if (state < 0 || state >= ACTION_STATE_COUNT || PlayerStateRoutines[state] == nullptr) return UpdatePlayerFree;
     return PlayerStateRoutines[state];
 }
 
@@ -395,7 +378,7 @@ void StartHyper()
     p.hyper = static_cast<float>(static_cast<double>(p.hyper) - 1.0f);
     p.invulnerability = 100;
     p.stateTimer = 0;
-    SpawnPopup(1, 0, p.x, p.y);
+    SpawnPopup(POPUP_HIT, 0, p.x, p.y);
     p.maySwitch = 0;
 }
 
@@ -523,7 +506,7 @@ void UpdatePlayerInTalk()
     } else if (p.state == PLAYER_DYING) {
         const int32_t t = p.stateTimer;
         p.stateTimer += 1;
-        if (t == 100) StartFade(4, 0.01f);
+        if (t == 100) StartFade(FADE_COVER_WIPE, 0.01f);
     }
     // Every other state holds still through the conversation.
 }

@@ -50,7 +50,7 @@ enum ActionState : int32_t {
     PLAYER_EXIT_UP = 39,     // leaves up and to the right
     PLAYER_EXIT_RIGHT = 40,  // leaves to the right
     PLAYER_SINK = 41,
-    WEAPON_STATE_COUNT = 42,
+    ACTION_STATE_COUNT = 42,
 };
 
 // A weapon in play: the action state of its normal attack.
@@ -68,16 +68,6 @@ enum WeaponId : int32_t {
     WEAPON_FLAME = PLAYER_FLAME,
     WEAPON_BLADE = PLAYER_BLADE,
 };
-
-// The twelve weapons with their menu index and hyper state; the menu's own
-// table (WeaponIndexDefs) must agree.
-struct WeaponRow {
-    int32_t weaponIndex;  // WeaponIndex of menus and files
-    int32_t weaponId;     // WeaponId: the normal attack's state
-    int32_t hyperState;   // weaponId + 1
-};
-constexpr int32_t WEAPON_COUNT = 12;
-extern const WeaponRow WeaponTable[WEAPON_COUNT];
 
 // The heroine's record. The weapons and the option are set by whoever
 // starts the stage; ResetPlayer sets every other field.
@@ -113,11 +103,11 @@ extern PlayerStateData PlayerState;
 
 // Input states (KEY_*) by weapon state: the Z state at weaponA, the X state
 // at weaponB, 0 elsewhere. Rebuilt at the top of every UpdatePlayer.
-extern int32_t BoundButtons[WEAPON_STATE_COUNT];
+extern int32_t BoundButtons[ACTION_STATE_COUNT];
 
 // The routine of one action state. Weapon routines read their own button
 // from the bound buttons.
-using PlayerStateRoutine = void (*)(const int32_t boundButtons[WEAPON_STATE_COUNT]);
+using PlayerStateRoutine = void (*)(const int32_t boundButtons[ACTION_STATE_COUNT]);
 
 // The stage start's reset: every field but the weapons and the option.
 void ResetPlayer();

@@ -37,6 +37,26 @@ int32_t FlashStrength(int32_t age)
 
 }  // namespace
 
+void ResetPopups()
+{
+    for (PopupSlot& popup : Popups) popup = PopupSlot{};
+}
+
+void ResetFlashes()
+{
+    for (FlashSlot& flash : Flashes) flash = FlashSlot{};
+}
+
+void ResetCutIns()
+{
+    for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{};
+}
+
+void ResetPhaseTimer()
+{
+    PhaseTimer = PhaseTimerData{};
+}
+
 void SpawnPopup(int32_t kind, int16_t value, float x, float y)
 {
     for (PopupSlot& popup : Popups) {

@@ -54,6 +54,14 @@ extern PhaseTimerData PhaseTimer;
 extern CutInSlot CutIns[CUT_IN_COUNT];
 extern FlashSlot Flashes[FLASH_COUNT];
 
+// The stage start resets the flashes, the cut-ins and the phase timer, in
+// that order among its other resets; ResetPopups is for a fresh run (the
+// tests), never for a stage start.
+void ResetPopups();
+void ResetFlashes();
+void ResetCutIns();
+void ResetPhaseTimer();
+
 // Takes the first free slot; a full pool drops the popup.
 void SpawnPopup(int32_t kind, int16_t value, float x, float y);
 void UpdatePopups();

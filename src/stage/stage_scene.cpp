@@ -11,15 +11,16 @@
 #include "shell/fade.h"
 #include "shell/frontend/lobby.h"
 #include "shell/input.h"
-#include "shell/main.h"
 #include "shell/music.h"
 #include "shell/replay.h"
+#include "shell/scene.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/weapons/weapon_tables.h"
 
 namespace {
 
@@ -43,40 +44,13 @@ constexpr StageResources StageResourceTable[] = {
 };
 static_assert(std::size(StageResourceTable) == STAGE_COUNT);
 
-// The sheet of gf\player.dat each weapon is drawn from, by WeaponId.
-struct WeaponSheet {
-    int32_t weaponId;
-    const char* entry;
-};
-
-constexpr WeaponSheet WeaponSheetNames[] = {
-    {PLAYER_BEAM_RIFLE, "ply_Brifle"}, {PLAYER_BAZOOKA, "ply_Bazooka"},     {PLAYER_SWORD, "ply_Sword"},
-    {PLAYER_VULCAN, "ply_Barukan"},    {PLAYER_UNUSED_15, "ply_Kick"},      {PLAYER_UNUSED_16, "ply_Hand"},
-    {PLAYER_HIGHMAT, "ply_Highmat"},   {PLAYER_SPREAD, "ply_SpreadBrifle"}, {PLAYER_BEAM_BAZOOKA, "ply_BeamBazooka"},
-    {PLAYER_HYPER_RIFLE, "ply_Super"}, {PLAYER_MISSILE, "ply_Bit"},         {PLAYER_UNUSED_30, "ply_HMissile"},
-    {PLAYER_TRAP, "ply_Trap"},         {PLAYER_FLAME, "ply_Fire"},          {PLAYER_BLADE, "ply_Blade"},
-};
-static_assert(std::size(WeaponSheetNames) == 15);
-
 // A weapon id without a sheet (settings or a replay can hold any number)
 // loads nothing rather than reading past the table; the weapon then draws
 // nothing.
 KitTexture LoadWeaponSheet(int32_t weaponId)
 {
-    for (const WeaponSheet& sheet : WeaponSheetNames) {
-        if (sheet.weaponId == weaponId) return CreateTexture("gf\\player.dat", sheet.entry, 1, nullptr);
-    }
-    return KitTexture{};
-}
-
-bool IsLivePlay()
-{
-    return GameMode >= 0 && GameMode <= 9;
-}
-
-bool IsPlayback()
-{
-    return GameMode >= 10;
+    const char* entry = FindWeaponSheetName(weaponId);
+    return entry != nullptr ? CreateTexture("gf\\player.dat", entry, 1, nullptr) : KitTexture{};
 }
 
 KitTexture LoadSheet(const char* archive, const char* entry)
@@ -95,22 +69,22 @@ enum class UpdateChain { NONE, FULL, FULL_WITHOUT_HITS, CONVERSATION };
 UpdateChain ChainOfPhase(int32_t phase)
 {
     switch (phase) {
-        case 0:
-        case 2:
-        case 3:
-        case 4:
-        case 13:
-        case 14:
-        case 15:
-        case 16: return UpdateChain::FULL;
-        case 5:
+        case STAGE_PHASE_WAVES:
+        case STAGE_PHASE_RIVAL:
+        case STAGE_PHASE_MIDBOSS:
+        case STAGE_PHASE_RIVAL_ENTRY:
+        case STAGE_PHASE_CLASH:
+        case STAGE_PHASE_ENDING:
+        case STAGE_PHASE_FINAL_FADE:
+        case STAGE_PHASE_16: return UpdateChain::FULL;
+        case STAGE_PHASE_RIVAL_DOWN:
         case STAGE_PHASE_CLOSING: return UpdateChain::FULL_WITHOUT_HITS;
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 11: return UpdateChain::CONVERSATION;
+        case STAGE_PHASE_BOSS_TALK:
+        case STAGE_PHASE_MID_TALK:
+        case STAGE_PHASE_ENDING_TALK:
+        case STAGE_PHASE_OPENING_TALK:
+        case STAGE_PHASE_ENDING_TALK_2:
+        case STAGE_PHASE_ENDING_TALK_3: return UpdateChain::CONVERSATION;
         default: return UpdateChain::NONE;  // 1, 12 and any other value
     }
 }
@@ -119,12 +93,12 @@ UpdateChain ChainOfPhase(int32_t phase)
 bool PauseAllowedInPhase(int32_t phase)
 {
     switch (phase) {
-        case 9:
-        case 10:
-        case 11:
-        case 14:
-        case 15:
-        case 16: return false;
+        case STAGE_PHASE_OPENING_TALK:
+        case STAGE_PHASE_ENDING_TALK_2:
+        case STAGE_PHASE_ENDING_TALK_3:
+        case STAGE_PHASE_ENDING:
+        case STAGE_PHASE_FINAL_FADE:
+        case STAGE_PHASE_16: return false;
         default: return true;
     }
 }
@@ -134,7 +108,7 @@ void RunUpdateChain()
     switch (ChainOfPhase(StagePhase)) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
-            if (StagePhase == 0) UpdateSpawnTimeline();
+            if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
             UpdatePopups();
@@ -157,7 +131,7 @@ void RunUpdateChain()
 // order; slots of any other layer are not drawn.
 void DrawEnemyLayers()
 {
-    for (int32_t layer : {1, 0}) {
+    for (int32_t layer : {ENEMY_LAYER_BACK, ENEMY_LAYER_FRONT}) {
         for (EnemySlot& enemy : Enemies) {
             if (enemy.state != ENEMY_STATE_FREE && enemy.backLayer == layer) DrawEnemy(enemy);
         }
@@ -209,7 +183,7 @@ void StageScene()
     // recorded word is one processed frame.
     if (SlowMotion) {
         SlowMotionCounter += 1;
-        if (SlowMotionCounter % 2 == 0 && GameMode < 10) return;
+        if (SlowMotionCounter % 2 == 0 && GameMode < MODE_FIRST_PLAYBACK) return;
     }
 
     if (IsLivePlay() && PauseState.PauseOpen == 0) {
@@ -261,49 +235,35 @@ void StageScene()
     // Held F2 counts on every frame. Never while an exit code is stored: a
     // second quit would turn the code positive and end in the result scene.
     bool pauseKey = InputTable[INPUT_I] == KEY_PRESSED || IsKeyDown(KIT_VK_F2);
-    if (pauseKey && PauseAllowedInPhase(StagePhase) && GameMode >= 0) OpenPause();
+    if (pauseKey && PauseAllowedInPhase(StagePhase) && GameMode >= MODE_ARCADE) OpenPause();
 
     BgmStep();
 }
 
+// Each module resets its own pools; the order is the stage start's.
 void StageInit()
 {
     ResetPlayer();  // the weapons and the option are kept
     SceneInitFlag = 0;
-    SlowMotionCounter = 0;
-    SlowMotion = 0;
+    SetSlowMotion(0);
     ClearLockList();
 
     LoadStageResources();
 
-    for (FlashSlot& flash : Flashes) flash = FlashSlot{};  // the popups are kept
+    ResetFlashes();  // the popups are kept
 
     LoadStageTable(StageIndex);
-    for (EnemySlot& enemy : Enemies) enemy = EnemySlot{};
-    for (ActorSlot& actor : Actors) actor = ActorSlot{};
+    ResetEnemies();
+    ResetActors();
 
-    SpawnTimer = 0;
-    SpawnCursor = 0;
-    StageEndFlag = 0;
-    Score = 0;
-    DisplayedScore = 0;
-    StageFrame = 0;
-    StageInputLog.clear();
-    StageInputLog.shrink_to_fit();
-    StageEventFlags = 0;
-    StageClock = 0;
-    StageClockRunning = 1;
-    KillCount = 0;
-    ComboTimer = -100;
-    ComboDamage = 0;
-    MaxCombo = 0;
+    ResetStageVariables();
 
     RandomSeed(0);
 
-    for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{};
-    PhaseTimer = PhaseTimerData{};
-    PauseState.PauseOpen = 0;
-    StagePhase = 0;
+    ResetCutIns();
+    ResetPhaseTimer();
+    ResetPause();
+    StagePhase = STAGE_PHASE_WAVES;
 
     StartFade(FADE_UNCOVER_WIPE, 0.01f);
     ClearInput();
@@ -357,29 +317,29 @@ void StageRelease()
         GameState.camera = KitCamera{};
     }
 
-    if (GameMode >= 0) {
+    if (GameMode >= MODE_ARCADE) {
         CurrentScene = SCENE_RESULT;
         return;
     }
     RequestBgm(0);
     switch (GameMode) {
-        case -30:  // arcade retry: the run starts again from the first stage
+        case EXIT_ARCADE_RETRY:  // the run starts again from the first stage
             CurrentScene = SCENE_STAGE;
             GameMode = MODE_ARCADE;
             StageIndex = 0;
             ClearReplayBuffer();
             break;
-        case -31:  // practice retry: the same stage again
+        case EXIT_PRACTICE_RETRY:  // the same stage again
             CurrentScene = SCENE_STAGE;
             GameMode = MODE_PRACTICE;
             ClearReplayBuffer();
             break;
-        case -11:  // a replay left: its stage choice
+        case EXIT_REPLAY_LEFT:  // back to the replay's stage choice
             CurrentScene = SCENE_LOBBY;
             LobbyState.entry = LOBBY_ENTRY_REPLAY;
             break;
-        case -20:  // arcade and practice quit
-        case -21:
+        case EXIT_ARCADE_QUIT:
+        case EXIT_PRACTICE_QUIT:
             CurrentScene = SCENE_LOBBY;
             LobbyState.entry = LOBBY_ENTRY_MENU;
             break;

@@ -6,12 +6,6 @@
 // the same input words play the same stage.
 #pragma once
 
-#include <cstdint>
-
-// The phase the stage fades out in before it ends; the pause menu's quit
-// and retry lead there too.
-constexpr int32_t STAGE_PHASE_CLOSING = 17;
-
 // One frame of stage play; the main loop's routine for SCENE_STAGE.
 void StageScene();
 // Expects StageIndex, Difficulty, GameMode and the heroine's weapons and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -458,9 +459,30 @@ TEST_F(StepProgram, BadBodyOrMotionStillRunsItsProgram)
     }
 }
 
+// The calls the test table's handlers saw: {adjusted id, slot, part}.
+std::vector<std::array<int32_t, 3>> PatternCalls;
+
+template <int32_t Id>
+void RecordPattern(int32_t slot, int32_t part)
+{
+    PatternCalls.push_back({Id, slot, part});
+}
+
+// Handlers at the first and last ids of each bank and at the table's end.
+constexpr std::array<PartPatternRow, 7> TestPatternRows{{
+    {1, RecordPattern<1>},
+    {126, RecordPattern<126>},
+    {PATTERN_BANK_EASY + 1, RecordPattern<PATTERN_BANK_EASY + 1>},
+    {PATTERN_BANK_EASY + 126, RecordPattern<PATTERN_BANK_EASY + 126>},
+    {PATTERN_BANK_HARD + 1, RecordPattern<PATTERN_BANK_HARD + 1>},
+    {PATTERN_BANK_HARD + 126, RecordPattern<PATTERN_BANK_HARD + 126>},
+    {0, RecordPattern<0>},
+}};
+constexpr PartPatternTable TestPatterns = BuildIdTable<PATTERN_ID_LIMIT>(TestPatternRows);
+
 TEST_F(StepProgram, PatternIdsOfAnyValueDoNothing)
 {
-    // No pattern has a handler yet; the bank is added in 64 bits.
+    // The game's table has no handler yet; the bank is added in 64 bits.
     Object(0, 0, 3);
     Set(0, "pattern[0][0]", INT32_MAX).Set(0, "pattern[0][9]", 30).Set(0, "pattern[0][5]", -4);
     Load();
@@ -471,6 +493,42 @@ TEST_F(StepProgram, PatternIdsOfAnyValueDoNothing)
     }
     UpdateSpawnTimeline();
     EXPECT_EQ(UpdatesUntilFreed(), 4);
+
+    // The same dispatch over a table with handlers: each stored id reaches
+    // the handler of its bank, and ids whose sum falls outside every row
+    // (or outside the table, however large) reach none.
+    struct Case {
+        int32_t difficulty;
+        int32_t id;
+        int32_t handler;  // -1 = none
+    };
+    const Case cases[] = {
+        {DIFFICULTY_NORMAL, 1, 1},
+        {DIFFICULTY_NORMAL, 126, 126},
+        {DIFFICULTY_NORMAL, 0, 0},
+        {DIFFICULTY_EASY, 1, PATTERN_BANK_EASY + 1},
+        {DIFFICULTY_EASY, 126, PATTERN_BANK_EASY + 126},
+        {DIFFICULTY_HARD, 1, PATTERN_BANK_HARD + 1},
+        {DIFFICULTY_HARD, 126, PATTERN_BANK_HARD + 126},
+        {DIFFICULTY_EASY, -PATTERN_BANK_EASY, 0},  // a negative id meets the bank at 0
+        {DIFFICULTY_NORMAL, 2, -1},
+        {DIFFICULTY_NORMAL, PATTERN_BANK_EASY + 1, PATTERN_BANK_EASY + 1},
+        {DIFFICULTY_HARD, PATTERN_ID_LIMIT - PATTERN_BANK_HARD, -1},
+        {DIFFICULTY_NORMAL, -1, -1},
+        {DIFFICULTY_HARD, INT32_MAX, -1},
+        {DIFFICULTY_EASY, INT32_MIN, -1},
+    };
+    for (const Case& c : cases) {
+        PatternCalls.clear();
+        Difficulty = c.difficulty;
+        RunPartPatternIn(TestPatterns, 17, 4, c.id);
+        if (c.handler < 0) {
+            EXPECT_TRUE(PatternCalls.empty()) << c.difficulty << " " << c.id;
+        } else {
+            ASSERT_EQ(PatternCalls.size(), 1u) << c.difficulty << " " << c.id;
+            EXPECT_EQ(PatternCalls[0], (std::array<int32_t, 3>{c.handler, 17, 4})) << c.difficulty << " " << c.id;
+        }
+    }
 }
 
 TEST_F(Removal, ClearFreesSilently)

@@ -6,6 +6,7 @@
 
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
+#include "stage/game_state.h"
 #include "support/headless_game.h"
 #include "support/stg_writer.h"
 

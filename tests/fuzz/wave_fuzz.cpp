@@ -8,7 +8,7 @@
 
 #include "fuzz_folder.h"
 #include "kit/audio_backend.h"
-#include "kit/boot.h"
+#include "kit/entry.h"
 #include "kit/headless/headless_audio.h"
 #include "shell/sound.h"
 

@@ -6,6 +6,7 @@
 
 #include "kit/audio_backend.h"
 #include "kit/boot.h"
+#include "kit/entry.h"
 #include "support/audio_fixtures.h"
 #include "support/headless_game.h"
 

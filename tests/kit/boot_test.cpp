@@ -5,6 +5,7 @@
 
 #include <csignal>
 
+#include "kit/entry.h"
 #include "kit/kit.h"
 #include "support/headless_game.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "kit/audio.h"
-#include "kit/boot.h"
+#include "kit/entry.h"
 #include "support/audio_fixtures.h"
 #include "support/temp_folder.h"
 

@@ -80,7 +80,7 @@ TEST(DataSet, KindedSurfacesLoad)
 {
     HeadlessKit kit;
     InstallDataSet(kit.Folder());
-    SetImageLoader(GameHooks().loadImage);
+    SetImageLoader(LoadKitImage);
     struct Case {
         const char* archive;
         const char* entry;

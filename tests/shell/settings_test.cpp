@@ -122,23 +122,6 @@ TEST(SystemRecordFile, ValuesNoChoiceCouldMakeFallBackToTheDefaults)
     }
 }
 
-TEST(WeaponTables, IndexAndStateTranslateBothWays)
-{
-    const int32_t states[16] = {0, 3, 16, 6, 13, 23, 20, 25, 18, 28, 33, 31, 8, 0, 0, 35};
-    for (int32_t index = 0; index < 16; ++index) {
-        EXPECT_EQ(GetWeaponState(index), states[index]) << index;
-        if (states[index] != 0) {
-            EXPECT_EQ(GetWeaponIndex(states[index]), index) << index;
-        }
-    }
-    for (int32_t index : {-1, 16, 29, 30, 1000}) EXPECT_EQ(GetWeaponState(index), 0) << index;
-    for (int32_t state : {0, 1, 2, 4, 5, 9, 15, 17, 30, 36, 37, 41, -3}) EXPECT_EQ(GetWeaponIndex(state), 0) << state;
-    for (int32_t index = -1; index <= 30; ++index) {
-        bool choosable = index == 1 || (index >= 3 && index <= 12) || index == 15;
-        EXPECT_EQ(IsWeaponChoosable(index), choosable) << index;
-    }
-}
-
 TEST(WeaponTables, CycleWeaponChoiceSkipsWhatCannotBeChosen)
 {
     struct Case {

@@ -83,16 +83,6 @@ protected:
     }
 };
 
-TEST(WeaponTable, AgreesWithTheMenuTable)
-{
-    for (const WeaponRow& row : WeaponTable) {
-        EXPECT_EQ(GetWeaponState(row.weaponIndex), row.weaponId) << row.weaponIndex;
-        EXPECT_EQ(GetWeaponIndex(row.weaponId), row.weaponIndex) << row.weaponIndex;
-        EXPECT_TRUE(IsWeaponChoosable(row.weaponIndex)) << row.weaponIndex;
-        EXPECT_EQ(row.hyperState, row.weaponId + 1) << row.weaponIndex;
-    }
-}
-
 TEST_F(Player, StageStartRecord)
 {
     PlayerState.weaponA = WEAPON_SWORD;
@@ -483,7 +473,7 @@ TEST_F(Player, BoundButtons)
         {WEAPON_SWORD, WEAPON_SWORD, KEY_RELEASED, KEY_HELD},  // the same weapon takes the larger
         {WEAPON_SWORD, WEAPON_SWORD, KEY_PRESSED, KEY_FREE},
         {-1, WEAPON_BLADE, KEY_HELD, KEY_HELD},  // outside the table: nothing bound
-        {WEAPON_SWORD, WEAPON_STATE_COUNT, KEY_HELD, KEY_HELD},
+        {WEAPON_SWORD, ACTION_STATE_COUNT, KEY_HELD, KEY_HELD},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -493,7 +483,7 @@ TEST_F(Player, BoundButtons)
         InputTable[INPUT_Z] = c.z;
         InputTable[INPUT_X] = c.x;
         UpdatePlayer();
-        for (int32_t i = 0; i < WEAPON_STATE_COUNT; ++i) {
+        for (int32_t i = 0; i < ACTION_STATE_COUNT; ++i) {
             int32_t expect = KEY_FREE;
             if (i == c.weaponA) expect = c.z;
             if (i == c.weaponB) expect = c.weaponA == c.weaponB ? std::max(c.z, c.x) : c.x;

@@ -8,6 +8,7 @@
 
 #include "kit/backend.h"
 #include "kit/context.h"
+#include "kit/entry.h"
 #include "kit/gl/gl_backend.h"
 #include "kit/gl/gl_internal.h"
 

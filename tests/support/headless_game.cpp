@@ -1,5 +1,6 @@
 #include "support/headless_game.h"
 
+#include "kit/entry.h"
 #include "kit/kit.h"
 #include "shell/main.h"
 
@@ -43,7 +44,11 @@ int HeadlessGame::Run(int frames)
     KitBackends backends;
     backends.video = std::move(video);
     backends.audio = std::make_unique<HeadlessAudio>(audioRecord_, audioOptions_);
-    return KitMain(folder_.Path(), std::move(backends), GameHooks());
+    KitGameHooks hooks;  // the game's, as src/main.cpp hands them over
+    hooks.setBootOptions = SetBootOptions;
+    hooks.gameMain = GameMain;
+    hooks.loadImage = LoadKitImage;
+    return KitMain(folder_.Path(), std::move(backends), hooks);
 }
 
 std::vector<KitDrawRecord> HeadlessGame::DrawsOfFrame(int frame) const

@@ -1,6 +1,6 @@
 #include "support/stage_start.h"
 
-#include "shell/main.h"
+#include "shell/scene.h"
 #include "stage/game_state.h"
 
 void EnterStage(int32_t stageIndex, int32_t gameMode, int32_t difficulty)

@@ -6,8 +6,22 @@
 #include "shell/fade.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+
+// Every record hashed field by field below, with its size and field count.
+static_assert(IsHashedWhole<HitShape, 12, 3>());
+static_assert(IsHashedWhole<PlayerStateData, 112, 25>());
+static_assert(IsHashedWhole<EnemySlot, 180, 45>());
+static_assert(IsHashedWhole<ActorSlot, 196, 47>());
+static_assert(IsHashedWhole<PopupSlot, 24, 6>());
+static_assert(IsHashedWhole<PhaseTimerData, 12, 3>());
+static_assert(IsHashedWhole<CutInSlot, 20, 5>());
+static_assert(IsHashedWhole<FlashSlot, 8, 2>());
+static_assert(IsHashedWhole<PauseStateData, 20, 5>());
+// The fade's texture is a kit object, not stage state: mode, alpha, step.
+static_assert(IsHashedWhole<FadeStateData, 16, 4>());
 
 namespace {
 

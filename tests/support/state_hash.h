@@ -7,11 +7,41 @@
 // When a pool or stage variable is added to the game, add it here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+// The number of values that initialise a record (an array member counts
+// each element, a record member one), found by trying ever longer brace
+// lists.
+struct AnyFieldValue {
+    template <typename T>
+    operator T() const;
+};
+template <typename Record, typename... Values>
+consteval std::size_t CountRecordFields()
+{
+    if constexpr (requires { Record{Values{}..., AnyFieldValue{}}; }) {
+        return CountRecordFields<Record, Values..., AnyFieldValue>();
+    } else {
+        return sizeof...(Values);
+    }
+}
+
+// The guard beside each hashed record: a field added to (or taken from) the
+// record changes its field count, and mostly its size, and fails the build
+// until the hash takes the field and the numbers here are updated.
+template <typename Record, std::size_t Size, std::size_t Fields>
+consteval bool IsHashedWhole()
+{
+    static_assert(sizeof(Record) == Size, "the record's size changed: hash its new field, then update the size");
+    static_assert(CountRecordFields<Record>() == Fields,
+                  "the record's fields changed: hash its new field, then update the count");
+    return true;
+}
 
 // 64-bit FNV-1a over the values it is given.
 class StateHasher {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kit/backend.h"
-#include "kit/boot.h"
+#include "kit/entry.h"
 
 // The window, GL device, input and text back end; the kit opens it in
 // KitMain (or KitAttach).

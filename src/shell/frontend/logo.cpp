@@ -5,8 +5,8 @@
 #include "shell/fade.h"
 #include "shell/frontend/lobby.h"
 #include "shell/input.h"
-#include "shell/main.h"
 #include "shell/music.h"
+#include "shell/scene.h"
 #include "shell/sound.h"
 
 LogoStateData LogoState;

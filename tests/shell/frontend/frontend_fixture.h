@@ -22,7 +22,7 @@ public:
     explicit FrontEndKit(bool pictures = false)
     {
         InstallDataSet(kit_.Folder());
-        if (pictures) SetImageLoader(GameHooks().loadImage);
+        if (pictures) SetImageLoader(LoadKitImage);
         LoadSoundBank();
         LoadFadeTexture();
     }
