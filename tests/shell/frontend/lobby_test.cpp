@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -159,29 +160,25 @@ TEST(LobbyKeys, WeaponAndOptionRows)
         int key;
         int32_t weaponAAfter, weaponBAfter, optionAfter;
         const char* picture;
+        const char* description;  // its first line
     };
     const std::array<uint8_t, 4> all = {1, 1, 1, 1};
+    const std::array<uint8_t, 4> two = {1, 1, 0, 0};
+    const std::array<uint8_t, 4> one = {0, 1, 0, 0};
+    const char* const rifle = "このゲームの基本攻撃。";
+    const char* const none = "－";
+    // clang-format off
     const Case cases[] = {
-        {"A skips B's weapon", {}, 3, 6, 0, all, 0, KIT_VK_RIGHT, 13, 6, 0, "barukan"},
-        {"only two weapons: A stays", {1, 3}, 3, 6, 0, all, 0, KIT_VK_RIGHT, 3, 6, 0, "beamrifle"},
-        {"B backward past A and the gaps", {}, 3, 6, 0, all, 1, KIT_VK_LEFT, 3, 35, 0, "blade"},
-        {"option 3 forward", {}, 3, 6, 3, all, 2, KIT_VK_RIGHT, 3, 6, 0, "beamrifle"},
-        {"option 0 backward", {}, 3, 6, 0, all, 2, KIT_VK_LEFT, 3, 6, 3, "bazzoka"},
-        {"options that may not be chosen are skipped",
-         {},
-         3,
-         6,
-         1,
-         {1, 1, 0, 0},
-         2,
-         KIT_VK_RIGHT,
-         3,
-         6,
-         0,
-         "beamrifle"},
-        {"no other option: it stays", {}, 3, 6, 1, {0, 1, 0, 0}, 2, KIT_VK_RIGHT, 3, 6, 1, "pod"},
-        {"Up moves the cursor only", {}, 3, 6, 2, all, 0, KIT_VK_UP, 3, 6, 2, "handgun"},
+        {"A skips B's weapon", {}, 3, 6, 0, all, 0, KIT_VK_RIGHT, 13, 6, 0, "barukan", "押しっぱなしにより連射ができ、"},
+        {"only two weapons: A stays", {1, 3}, 3, 6, 0, all, 0, KIT_VK_RIGHT, 3, 6, 0, "beamrifle", rifle},
+        {"B backward past A and the gaps", {}, 3, 6, 0, all, 1, KIT_VK_LEFT, 3, 35, 0, "blade", "ビームの刃を纏ってダッシュ攻撃"},
+        {"option 3 forward", {}, 3, 6, 3, all, 2, KIT_VK_RIGHT, 3, 6, 0, "beamrifle", none},
+        {"option 0 backward", {}, 3, 6, 0, all, 2, KIT_VK_LEFT, 3, 6, 3, "bazzoka", "リングによるハイパーゲージの"},
+        {"options not to be chosen are skipped", {}, 3, 6, 1, two, 2, KIT_VK_RIGHT, 3, 6, 0, "beamrifle", none},
+        {"no other option: it stays", {}, 3, 6, 1, one, 2, KIT_VK_RIGHT, 3, 6, 1, "pod", "ヒートゲージが０％の場合、"},
+        {"Up moves the cursor only", {}, 3, 6, 2, all, 0, KIT_VK_UP, 3, 6, 2, "handgun", "ヒートゲージの上昇を"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FrontEndKit kit;
@@ -205,6 +202,14 @@ TEST(LobbyKeys, WeaponAndOptionRows)
         EXPECT_EQ(SystemRecord.option, c.optionAfter);
         // The picture of the row now under the cursor.
         EXPECT_EQ(TextureName(LobbyState.weaponPicture), std::string("gf\\weapon.dat|") + c.picture);
+        // Its description, rendered into the blank texture, lines split by LF.
+        const std::vector<KitDrawRecord>& draws = kit.Kit().Draws();
+        const auto text =
+            std::find_if(draws.rbegin(), draws.rend(), [](const KitDrawRecord& d) { return d.op == KitDrawOp::Text; });
+        ASSERT_NE(text, draws.rend());
+        EXPECT_TRUE(text->toTexture);
+        EXPECT_TRUE(text->smooth);
+        EXPECT_EQ(text->text.substr(0, text->text.find('\n')), c.description);
         EXPECT_EQ(kit.PressSounds(), std::set<int32_t>{SE_CURSOR});
     }
 }
@@ -510,6 +515,8 @@ TEST(LobbyScene, LeavingDrawsEveryFadeFrameThenReleasesOnceWithoutDrawing)
         EnterLobby(kit, LOBBY_ENTRY_MENU);
         for (int key : c.toChoice) kit.Press(Lobby, {key});
         SystemRecord.resultsCount = 77;  // to find in the saved file
+        ReplayBuffer.played[2] = 1;
+        PlayerState.weaponA = 99;
         kit.Frame(Lobby, {KIT_VK_Z});
         ASSERT_EQ(LobbyState.state, LOBBY_LEAVING);
         int drawn = kit.LastFramePresented() ? 1 : 0;
@@ -537,6 +544,15 @@ TEST(LobbyScene, LeavingDrawsEveryFadeFrameThenReleasesOnceWithoutDrawing)
         std::vector<uint8_t> saved = kit.Folder().Read("system.dat");
         ASSERT_EQ(saved.size(), 76u);
         EXPECT_EQ(saved[0x48], 77);
+        // A live run takes the weapons and option of the settings and starts
+        // with an empty replay buffer.
+        if (c.scene == SCENE_STAGE) {
+            EXPECT_EQ(PlayerState.weaponA, SystemRecord.weaponA);
+            EXPECT_EQ(PlayerState.weaponB, SystemRecord.weaponB);
+            EXPECT_EQ(PlayerState.option, SystemRecord.option);
+            EXPECT_EQ(Difficulty, SystemRecord.difficulty);
+            EXPECT_EQ(ReplayBuffer.played[2], 0);
+        }
         // The quit ran the quit sequence: the pump stops.
         EXPECT_EQ(FramePump() == 0, c.scene == SCENE_QUIT);
     }
