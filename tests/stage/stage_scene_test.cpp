@@ -875,6 +875,7 @@ TEST(StageScene, QuitRetryAndEnd)
         }
         int releasedAt = -1;
         int32_t frameAtRelease = -1;
+        uint32_t sceneAtRelease = 0;
         RunStage(game, 300, c.mode, c.stage, [&](int frame, HeadlessFrameInput&) {
             if (c.ending == END_FLAG && frame == 30) StageEndFlag = 1;
             if (c.ending == DEATH && frame == 20) {
@@ -884,15 +885,17 @@ TEST(StageScene, QuitRetryAndEnd)
             if (releasedAt < 0 && frame > 0 && SceneInitFlag == 1) {
                 releasedAt = frame - 1;
                 frameAtRelease = StageFrame;
-                // Stop the retried stage from running on: the next scene
-                // would start it again.
-                if (CurrentScene == SCENE_STAGE) CurrentScene = 99;
+                sceneAtRelease = CurrentScene;
+                // Stop the next scene from running on (a retried stage would
+                // start again, a result would move on): the test looks at
+                // what the release left.
+                CurrentScene = 99;
             }
         });
         EXPECT_EQ(releasedAt, c.releasedAt) << c.name;
         EXPECT_EQ(GameMode, c.modeAfter) << c.name;
         EXPECT_EQ(StageIndex, c.stageAfter) << c.name;
-        EXPECT_EQ(CurrentScene, c.scene == SCENE_STAGE ? 99u : c.scene) << c.name;
+        EXPECT_EQ(sceneAtRelease, c.scene) << c.name;
         if (c.mode < 10) {
             EXPECT_EQ(frameAtRelease, static_cast<int32_t>(StageInputLog.size())) << c.name;
         } else {

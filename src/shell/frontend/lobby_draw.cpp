@@ -45,7 +45,7 @@ void DrawCell(KitTexture texture, const KitRect& dst, const KitRect& src, uint32
 
 void StepPhase(float& phase)
 {
-    phase = static_cast<float>(phase + 0.1);
+    phase = static_cast<float>(phase + 0.1f);
     if (phase > TWO_PI_F) phase = static_cast<float>(phase - TWO_PI_F);
 }
 
@@ -149,7 +149,7 @@ void DrawSky()
     Apply(camera);
 
     float& scroll = LobbyDrawPhases.skyScroll;
-    scroll = static_cast<float>(scroll + 0.001);
+    scroll = static_cast<float>(scroll + 0.001f);
     if (scroll > 1.0f) scroll = static_cast<float>(scroll - 1.0);
     KitModel sky = LobbyState.skyModel;
     SetTextureScrollU(sky, scroll, -1);

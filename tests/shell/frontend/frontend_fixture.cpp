@@ -1,6 +1,7 @@
 #include "frontend_fixture.h"
 
 #include "shell/frontend/lobby.h"
+#include "shell/frontend/result.h"
 #include "shell/records.h"
 #include "shell/replay.h"
 #include "shell/settings.h"
@@ -29,4 +30,24 @@ void EnterLobby(FrontEndKit& kit, int32_t entry)
     CurrentScene = SCENE_LOBBY;
     SceneInitFlag = 1;
     kit.Frame(LobbyScene);
+}
+
+void SetOutcome(const StageOutcome& outcome)
+{
+    GameMode = outcome.mode;
+    StageIndex = outcome.stage;
+    PlayerState.hp = outcome.hp;
+    PlayerState.maxHp = outcome.maxHp;
+    StageClock = outcome.clock;
+    KillCount = outcome.kills;
+    MaxCombo = outcome.combo;
+    Score = outcome.score;
+    StageInputLog = {7, 8, 9};
+}
+
+void EnterResult(FrontEndKit& kit)
+{
+    CurrentScene = SCENE_RESULT;
+    SceneInitFlag = 1;
+    kit.Frame(ResultScene);
 }

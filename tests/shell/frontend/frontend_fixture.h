@@ -22,6 +22,7 @@ public:
     explicit FrontEndKit(bool pictures = false)
     {
         InstallDataSet(kit_.Folder());
+        kit_.Folder().MakeFolder("replay");  // made by the game's start-up
         if (pictures) SetImageLoader(LoadKitImage);
         LoadSoundBank();
         LoadFadeTexture();
@@ -92,3 +93,19 @@ private:
 void ResetFrontEndGlobals();
 // Enters the lobby for `entry` and runs its first frame (the init).
 void EnterLobby(FrontEndKit& kit, int32_t entry);
+
+// How a stage ended, as the result reads it.
+struct StageOutcome {
+    int32_t mode = 1;  // practice
+    int32_t stage = 0;
+    int32_t hp = 1000;
+    int32_t maxHp = 1000;
+    int32_t clock = 12000;
+    int32_t kills = 0;
+    int32_t combo = 0;
+    int32_t score = 0;
+};
+// Sets the stage's outcome, and three input words.
+void SetOutcome(const StageOutcome& outcome);
+// Enters the result scene and runs its first frame (the init).
+void EnterResult(FrontEndKit& kit);
