@@ -12,6 +12,7 @@
 #include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/screen_effects.h"
 #include "stage/solids.h"
 
@@ -215,8 +216,7 @@ void UpdatePlayerDying(const int32_t[ACTION_STATE_COUNT])
         // Death burst: SpawnEffect(15, x, y, 0, 0) joins here with the effect pool.
     }
     if (p.stateTimer == 40) {
-        // Four particle bursts, SpawnParticles(0, 10, x, y, a) for a = 0,
-        // pi/2, pi, 3 pi/2, join here with the particle pool.
+        for (float a : {0.0f, 1.57079637f, PI_F, 4.71238899f}) SpawnParticles(0, 10, p.x, p.y, a);
         PlaySE(SE_DEATH);
     }
     const int32_t t = p.stateTimer;

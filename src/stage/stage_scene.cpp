@@ -17,9 +17,11 @@
 #include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 #include "stage/weapons/weapon_tables.h"
 
 namespace {
@@ -111,6 +113,8 @@ void RunUpdateChain()
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateShots();
+            UpdateParticles();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -118,6 +122,8 @@ void RunUpdateChain()
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateShots();
+            UpdateParticles();
             UpdatePopups();
             UpdatePhaseTimer();
             UpdateCutIns();
@@ -140,7 +146,8 @@ void DrawEnemyLayers()
 
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: flashes and cut-ins under everything, the stage
-// objects, popups, the fade, and the pause menu above the fade.
+// objects, the shots, the particles, popups, the fade, and the pause menu
+// above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -161,6 +168,12 @@ void DrawStageFrame()
         DrawFlash();
         DrawCutIns();
         DrawEnemyLayers();
+        for (int32_t i = 0; i < SHOT_COUNT; ++i) {
+            if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
+        }
+        for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
+            if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
+        }
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
@@ -250,6 +263,8 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetShots();
+    ResetParticles();
     ResetFlashes();  // the popups are kept
 
     LoadStageTable(StageIndex);

@@ -16,6 +16,7 @@
 #include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/screen_effects.h"
 
 namespace {
@@ -568,6 +569,29 @@ TEST_F(Player, Dying)
     EXPECT_EQ(PlayerState.stateTimer, 401);
     EXPECT_EQ(PlayerState.x, 320.0f);
     EXPECT_EQ(PlayerState.maySwitch, 0);
+}
+
+TEST_F(Player, DyingBurstsIntoFourSmokeClouds)
+{
+    ResetParticles();
+    Fly(200, 150);
+    PlayerState.state = PLAYER_DYING;
+    for (int frame = 1; frame <= 40; ++frame) Frame();
+    for (const ParticleSlot& p : Particles) ASSERT_EQ(p.active, 0);
+    Frame();  // stateTimer 40
+    EXPECT_TRUE(Sounded(SE_DON11));
+    // Ten smoke particles along each of 0, pi/2, pi and 3 pi/2, in that order.
+    for (int burst = 0; burst < 4; ++burst) {
+        for (int i = 0; i < 10; ++i) {
+            const ParticleSlot& p = Particles[10 * burst + i];
+            EXPECT_EQ(p.active, 1);
+            EXPECT_GE(p.frame, 100);
+            EXPECT_EQ(p.x, 200.0f);
+            EXPECT_EQ(p.y, 150.0f);
+            EXPECT_LE(std::fabs(p.angle - burst * 1.57079637f), 0.8f + 1e-5f) << burst;
+        }
+    }
+    EXPECT_EQ(Particles[40].active, 0);
 }
 
 TEST_F(Player, Exits)

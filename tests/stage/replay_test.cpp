@@ -18,8 +18,10 @@
 #include "shell/input.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
+#include "stage/particles.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 #include "support/headless_game.h"
 #include "support/stage_start.h"
 #include "support/state_hash.h"
@@ -154,8 +156,69 @@ void ScriptLiveInput(HeadlessGame& game)
     }
 }
 
+// Nothing in the game fires yet: the test spawns shots of both sides on a
+// fixed schedule keyed on StageFrame, once per value (frames under the pause
+// menu repeat a value), before the frame's state is hashed, so that live
+// play and playback spawn the same shots into the same states. Ring
+// emitters, rebounds, homing, random angles, trails and muzzle particles.
+struct ShotSchedule {
+    int32_t lastFrame = -1;
+    std::set<int32_t> typesSeen;  // of active shots, after any frame
+    int maxShots = 0;
+    int maxParticles = 0;
+
+    void Run()
+    {
+        if (StageFrame == lastFrame) return;
+        lastFrame = StageFrame;
+        const int32_t f = StageFrame;
+        const float heroineX = PlayerState.x;
+        const float heroineY = PlayerState.y;
+        if (f % 240 == 10) SpawnShot(440, 320, 200, 0, 0, 0, -1);
+        if (f % 90 == 20) {
+            for (float angle : {0.5f, 2.4f, -2.3f}) SpawnShot(200, 320, 240, angle + 0.01f * (f % 7), 0, 0, -1);
+        }
+        if (f % 60 == 30) SpawnShot(70, 600, 60 + f % 360, 3.0f, 0, 0, -1);
+        if (f % 100 == 40) {
+            SpawnShot(151, 200, 300, 0, 0, 0, -1);
+            SpawnShot(354, 450, 120, 0, 0, 0, -1);
+            SpawnShot(400, 620, 240, 3.1f, 0, -5, -1);
+            SpawnShot(413, 0, heroineY, 0, -2, 0, -1);
+        }
+        if (f % 15 == 0) {
+            SpawnShot(SHOT_SPREAD, heroineX, heroineY, 0, -1, 0, -1);
+            SpawnShot(55, 640, 100 + f % 280, 3.14f, 0, 0, -1);
+            SpawnShot(121, 500, 400, 3.5f, 0, 0, -1);
+            SpawnShot(150, 620, 240, 3.0f, 0, -3, -1);
+        }
+        if (f % 200 == 50) {
+            SpawnShot(420, 640, 120, 2.8f, 0, 0, -1);
+            SpawnShot(434, 640, 360, 3.3f, 0, 0, -1);
+            SpawnShot(431, 300, 80, 0, 0, 0, -1);
+            SpawnShot(120, 500, 240, 3.14f, 0, 0, -1);
+        }
+        if (f % 45 == 5) SpawnShot(SHOT_BEAM_RIFLE_BAR, heroineX, heroineY, 0, -1, 0, -1);
+    }
+
+    // After the frame's hash: what the pools hold.
+    void Observe()
+    {
+        int shots = 0;
+        for (const ShotSlot& shot : Shots) {
+            if (shot.active != 1) continue;
+            shots += 1;
+            typesSeen.insert(shot.type);
+        }
+        int particles = 0;
+        for (const ParticleSlot& particle : Particles) particles += particle.active == 1 ? 1 : 0;
+        maxShots = std::max(maxShots, shots);
+        maxParticles = std::max(maxParticles, particles);
+    }
+};
+
 // What the live run went through, to show the trace covers the controls.
 struct Coverage {
+    ShotSchedule shots;
     std::set<int32_t> states;
     int lockPicks = 0;  // frames that changed the locked target
     int32_t lastLock = -1;
@@ -201,9 +264,11 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
             }
         }
         if (saved) return;
+        coverage.shots.Run();
         // Frames under the pause menu run no update: they leave the state of
         // the processed frame before them (the menu's own aside).
         trace[StageFrame] = HashStageStateParts();
+        coverage.shots.Observe();
         const PlayerStateData& p = PlayerState;
         coverage.states.insert(p.state);
         if (p.lockTarget != coverage.lastLock && p.lockTarget >= 0) coverage.lockPicks += 1;
@@ -239,6 +304,7 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
 Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
 {
     Trace trace;
+    ShotSchedule shots;
     ClearReplayBuffer();
     HeadlessGame game;
     game.RecordFrames(0, 0);
@@ -253,6 +319,7 @@ Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
                       ReplayBuffer.option[kStage]});
             return;
         }
+        shots.Run();
         trace[StageFrame] = HashStageStateParts();
     });
     game.Run(kStageFrames + 1);
@@ -304,6 +371,12 @@ TEST_F(Replay, PlaybackRepeatsTheLiveStage)
     EXPECT_GT(coverage.maxHeat, 1.0f);
     EXPECT_EQ(coverage.minX, 0.0f);  // she flew into both side edges
     EXPECT_EQ(coverage.maxX, 640.0f);
+    // Both pools were used, the shots' children included.
+    for (int32_t type : {201, 433, 441, 421, 422, 435, 70, 151, 354, 400, 120}) {
+        EXPECT_EQ(coverage.shots.typesSeen.count(type), 1u) << type;
+    }
+    EXPECT_GT(coverage.shots.maxShots, 100);
+    EXPECT_GT(coverage.shots.maxParticles, 100);
 
     bool loaded = false;
     const Trace playback = PlayBack(replayFile, loaded);

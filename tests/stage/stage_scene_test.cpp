@@ -19,9 +19,11 @@
 #include "shell/sound.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
 #include "support/stage_start.h"
@@ -82,6 +84,8 @@ TEST(StageInit, ResetsTheStage)
 
     for (EnemySlot& enemy : Enemies) Dirty(enemy);
     for (ActorSlot& actor : Actors) Dirty(actor);
+    for (ShotSlot& shot : Shots) Dirty(shot);
+    for (ParticleSlot& particle : Particles) Dirty(particle);
     for (FlashSlot& flash : Flashes) flash = FlashSlot{1, 40};
     for (CutInSlot& cutIn : CutIns) cutIn = CutInSlot{1, 20, 1, 2, 3};
     PhaseTimer = PhaseTimerData{1, 1, 100};
@@ -124,6 +128,8 @@ TEST(StageInit, ResetsTheStage)
     EXPECT_EQ(SlowMotionCounter, 0);
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
+    for (const ShotSlot& shot : Shots) ASSERT_TRUE(IsZero(shot));
+    for (const ParticleSlot& particle : Particles) ASSERT_TRUE(IsZero(particle));
     for (const FlashSlot& flash : Flashes) EXPECT_TRUE(IsZero(flash));
     for (const CutInSlot& cutIn : CutIns) EXPECT_TRUE(IsZero(cutIn));
     EXPECT_TRUE(IsZero(PhaseTimer));
@@ -414,6 +420,8 @@ TEST(StageScene, UpdateChainByPhase)
         StartFlash();
         StartCutIn(CUT_IN_RIVAL, 1, 2, 0);
         PhaseTimer = PhaseTimerData{1, 0, 0};
+        ASSERT_EQ(SpawnShot(61, 100, 100, 0, 0, 0, -1), 0);  // a resting shot
+        Particles[0] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
         Score = 100;
         ComboTimer = 30;
         int32_t clock = StageClock;
@@ -440,6 +448,8 @@ TEST(StageScene, UpdateChainByPhase)
         EXPECT_EQ(Flashes[0].age, aged) << c.phase;
         EXPECT_EQ(CutIns[CUT_IN_RIVAL].age, aged) << c.phase;
         EXPECT_EQ(PhaseTimer.age, aged) << c.phase;
+        EXPECT_EQ(Shots[0].age, aged) << c.phase;
+        EXPECT_EQ(Particles[0].age, aged) << c.phase;
         // The counters run in every phase.
         EXPECT_EQ(DisplayedScore, 10) << c.phase;
         EXPECT_EQ(ComboTimer, 29) << c.phase;
@@ -506,6 +516,9 @@ TEST(StageScene, DrawsItsLayersInOrder)
     StartFlash();
     Flashes[0].age = 30;
     StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
+    SpawnShot(121, 400, 300, 0, 0, 0, -1);   // a rival-sheet shot
+    SpawnShot(121, 450, 300, 0, 0, -1, -1);  // delayed: not drawn yet
+    Particles[4] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
     OpenPause();  // a paused frame: the pools stand still and are drawn
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
@@ -526,11 +539,14 @@ TEST(StageScene, DrawsItsLayersInOrder)
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
     }
     const std::vector<std::string> expected = {
-        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01", "gf\\enemy.dat|enemy01 back",
-        "gf\\enemy.dat|enemy01 front", "gf\\player.dat|player",  "gf\\system.dat|black fade",
-        "gf\\system.dat|black pause",
+        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",    "gf\\enemy.dat|enemy01 back",
+        "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo",        "gf\\system.dat|perticle",
+        "gf\\player.dat|player",       "gf\\system.dat|black fade", "gf\\system.dat|black pause",
     };
     EXPECT_EQ(layers, expected);
+    int shots = 0;
+    for (const KitDrawRecord& d : kit.Draws()) shots += d.name == "gf\\enemy.dat|tamo" ? 1 : 0;
+    EXPECT_EQ(shots, 1);  // the delayed one waits
     // 2D from the flash on: no depth test, no fog.
     for (const KitDrawRecord& d : kit.Draws()) {
         if (d.op != KitDrawOp::Draw) continue;
@@ -660,9 +676,14 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     HeadlessKit kit;
     StartStageDirect(kit, 0, MODE_PRACTICE);
     SpawnPopup(POPUP_HIT, 0, 10, 10);
+    ASSERT_EQ(SpawnShot(51, 100, 100, 0, 0, 0, -1), 0);
+    SpawnParticles(41, 3, 300, 200, 0);
     Score = 50;
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
+    const ShotSlot shot = Shots[0];
+    const ParticleSlot particle = Particles[2];
+    const uint32_t random = RandomState();
     float fade = FadeState.alpha;
     int32_t words = StageFrame;
     int32_t popupAge = Popups[0].age;
@@ -675,6 +696,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     EXPECT_EQ(StageClock, clock);
     EXPECT_EQ(DisplayedScore, shown);
     EXPECT_EQ(StageUpdateRan, 0);
+    EXPECT_EQ(std::memcmp(&Shots[0], &shot, sizeof shot), 0);
+    EXPECT_EQ(std::memcmp(&Particles[2], &particle, sizeof particle), 0);
+    EXPECT_EQ(RandomState(), random);
     EXPECT_EQ(InputTable[INPUT_Z], KEY_HELD);  // polled in full while paused
     EXPECT_EQ(PauseState.PauseOpen, 1);        // Z before the menu is drawn in does nothing
 }

@@ -6,15 +6,19 @@
 #include "shell/fade.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
+#include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/energy_shots.h"
 
 // Every record hashed field by field below, with its size and field count.
 static_assert(IsHashedWhole<HitShape, 12, 3>());
 static_assert(IsHashedWhole<PlayerStateData, 112, 25>());
 static_assert(IsHashedWhole<EnemySlot, 180, 45>());
 static_assert(IsHashedWhole<ActorSlot, 196, 47>());
+static_assert(IsHashedWhole<ShotSlot, 72, 16>());
+static_assert(IsHashedWhole<ParticleSlot, 56, 14>());
 static_assert(IsHashedWhole<PopupSlot, 24, 6>());
 static_assert(IsHashedWhole<PhaseTimerData, 12, 3>());
 static_assert(IsHashedWhole<CutInSlot, 20, 5>());
@@ -125,6 +129,52 @@ uint64_t HashActors()
     return h.Value();
 }
 
+uint64_t HashShots()
+{
+    StateHasher h;
+    for (const ShotSlot& s : Shots) {
+        h.Add(s.active);
+        h.Add(s.type);
+        h.Add(s.age);
+        h.Add(s.param);
+        h.Add(s.ringCrossed);
+        h.Add(s.owner);
+        h.Add(s.x);
+        h.Add(s.y);
+        h.Add(s.prevX);
+        h.Add(s.prevY);
+        h.Add(s.endX);
+        h.Add(s.endY);
+        h.Add(s.angle);
+        h.Add(s.speed);
+        AddShape(h, s.hitShape);
+        h.Add(s.damage);
+    }
+    return h.Value();
+}
+
+uint64_t HashParticles()
+{
+    StateHasher h;
+    for (const ParticleSlot& p : Particles) {
+        h.Add(p.active);
+        h.Add(p.frame);
+        h.Add(p.age);
+        h.Add(p.x);
+        h.Add(p.y);
+        h.Add(p.speed);
+        h.Add(p.angle);
+        h.Add(p.turn);
+        h.Add(p.spin);
+        h.Add(p.spinStep);
+        h.Add(p.scale);
+        h.Add(p.scaleStep);
+        h.Add(p.alpha);
+        h.Add(p.alphaStep);
+    }
+    return h.Value();
+}
+
 uint64_t HashScreenEffects()
 {
     StateHasher h;
@@ -218,6 +268,8 @@ std::vector<StateHashPart> HashStageStateParts()
         {"enemies", HashEnemies()},
         {"timeline", HashTimeline()},
         {"actors", HashActors()},
+        {"shots", HashShots()},
+        {"particles", HashParticles()},
         {"screen effects", HashScreenEffects()},
         {"stage variables", HashStageVariables()},
         {"pause menu", HashPauseMenu()},
