@@ -6,6 +6,7 @@
 #include "shell/replay.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
+#include "stage/pause.h"
 #include "stage/player.h"
 
 void ResetFrontEndGlobals()
@@ -14,11 +15,14 @@ void ResetFrontEndGlobals()
     RecordImage = DefaultRecordImage();
     LobbyState = LobbyStateData{};
     LobbyState.rankingHighlight = LOBBY_NO_HIGHLIGHT;
+    ResultState = ResultStateData{};
+    PauseState = PauseStateData{};
     ClearReplayBuffer();
     GameState.camera = KitCamera{};
     GameMode = MODE_PRACTICE;
     Difficulty = DIFFICULTY_NORMAL;
     StageIndex = 0;
+    StageFrame = 0;
     PlayerState.weaponA = SystemRecord.weaponA;
     PlayerState.weaponB = SystemRecord.weaponB;
     PlayerState.option = SystemRecord.option;

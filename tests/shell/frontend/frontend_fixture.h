@@ -88,8 +88,9 @@ private:
     std::set<int32_t> pressSounds_;
 };
 
-// The globals a front-end test starts from: default settings and records,
-// an empty lobby, the first stage of a practice run on NORMAL.
+// The globals a front-end test starts from, as a new process has them:
+// default settings and records, an empty lobby and result, the pause menu
+// closed, the first stage of a practice run on NORMAL.
 void ResetFrontEndGlobals();
 // Enters the lobby for `entry` and runs its first frame (the init).
 void EnterLobby(FrontEndKit& kit, int32_t entry);

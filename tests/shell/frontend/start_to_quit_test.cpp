@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "frontend_fixture.h"
 #include "kit/context.h"
 #include "shell/fade.h"
 #include "shell/frontend/lobby.h"
@@ -54,7 +55,7 @@ TEST(StartToQuit, LogosLobbyPracticeStageQuit)
 {
     HeadlessGame game;
     InstallDataSet(game.Folder());
-    PauseState = PauseStateData{};
+    ResetFrontEndGlobals();
 
     bool stageChecked = false;
     bool lobbyChecked = false;
@@ -65,7 +66,11 @@ TEST(StartToQuit, LogosLobbyPracticeStageQuit)
         .Press("stage 1", [] { return InLobbyState(LOBBY_STAGE) && LobbyState.cursor == 0; }, {KIT_VK_Z})
         .Press(
             "pause once the stage is in",
-            [] { return CurrentScene == SCENE_STAGE && FadeState.mode == FADE_NONE && StageFrame > 120; }, {KIT_VK_I},
+            [] {
+                return CurrentScene == SCENE_STAGE && SceneInitFlag == 0 && FadeState.mode == FADE_NONE &&
+                       StageFrame > 120;
+            },
+            {KIT_VK_I},
             [&stageChecked] {
                 EXPECT_EQ(StageIndex, 0);
                 EXPECT_EQ(GameMode, MODE_PRACTICE);
