@@ -18,6 +18,10 @@ float RandomFloat(float min, float max);
 
 // The generator's state, for state hashes and tests.
 uint32_t RandomState();
+// How many results the generator has handed out since the program started
+// (RandomInt takes two, RandomFloat one; seeding does not reset it), so a
+// test can tell how many numbers a routine drew.
+uint64_t RandomResultCount();
 
 // Debug builds abort on a draw while the generator is locked; drawing code
 // that must draw no number runs locked. Locks nest.

@@ -226,7 +226,6 @@ uint64_t HashStageVariables()
     h.Add(StageClockRunning);
     h.Add(KillCount);
     h.Add(SlowMotion);
-    h.Add(SlowMotionCounter);
     // The stage backgrounds, patterns and an actor change it.
     h.Add(GameState.GameStateTextures.clearColor);
     return h.Value();
