@@ -113,6 +113,11 @@ int32_t Wrap(int32_t value, int32_t count)
     return value < 0 ? count - 1 : value >= count ? 0 : value;
 }
 
+void ClearNewRecords()
+{
+    for (uint8_t& flag : LobbyState.newRecord) flag = 0;
+}
+
 int32_t ReplayCount()
 {
     return static_cast<int32_t>(LobbyState.replayHeaders.size());
@@ -469,7 +474,7 @@ void RankingLeave()
     LobbyState.entry = LOBBY_ENTRY_MENU;
     SetHeader(LOBBY_HEADER_MENU, LOBBY_HEADER_RANKINGS);
     PlaySE(SE_CANCEL);
-    for (uint8_t& flag : LobbyState.newRecord) flag = 0;
+    ClearNewRecords();
     LobbyState.rankingHighlight = LOBBY_NO_HIGHLIGHT;
 }
 
@@ -748,9 +753,6 @@ void LobbyInit()
 
     StartFade(FADE_UNCOVER_WIPE, 0.02f);
 
-    auto clearNewRecords = [&lobby] {
-        for (uint8_t& flag : lobby.newRecord) flag = 0;
-    };
     switch (lobby.entry) {
         case LOBBY_ENTRY_RESULTS:
             // rankingHighlight and newRecord stay as the result left them.
@@ -775,7 +777,7 @@ void LobbyInit()
             }
             lobby.panelTo = LOBBY_HEADER_REPLAYS;
             lobby.panelFrom = LOBBY_HEADER_MENU;
-            clearNewRecords();
+            ClearNewRecords();
             lobby.rankingHighlight = LOBBY_NO_HIGHLIGHT;
             break;
         case LOBBY_ENTRY_TITLE:
@@ -783,7 +785,7 @@ void LobbyInit()
             lobby.panelTo = LOBBY_HEADER_MENU;
             lobby.page = 0;
             lobby.cursor = 0;
-            clearNewRecords();
+            ClearNewRecords();
             lobby.state = LOBBY_TITLE;
             lobby.titleAlpha = 1;
             lobby.rankingHighlight = LOBBY_NO_HIGHLIGHT;
@@ -795,7 +797,7 @@ void LobbyInit()
             lobby.page = 0;
             lobby.cursor = 0;
             lobby.state = LOBBY_MENU;
-            clearNewRecords();
+            ClearNewRecords();
             lobby.rankingHighlight = LOBBY_NO_HIGHLIGHT;
             break;
     }
@@ -870,7 +872,7 @@ void ShowWeaponInfo()
 void LobbyRelease()
 {
     LobbyStateData& lobby = LobbyState;
-    for (uint8_t& flag : lobby.newRecord) flag = 0;
+    ClearNewRecords();
     CurrentScene = static_cast<uint32_t>(lobby.nextScene);
     SceneInitFlag = 1;
 
