@@ -21,7 +21,9 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "stage/weapons/weapon_tables.h"
 
 namespace {
@@ -113,6 +115,7 @@ void RunUpdateChain()
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -122,6 +125,7 @@ void RunUpdateChain()
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -146,8 +150,8 @@ void DrawEnemyLayers()
 
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: flashes and cut-ins under everything, the stage
-// objects, the shots, the particles, popups, the fade, and the pause menu
-// above the fade.
+// objects, the shots, the particles, the beams, the heavy shots, popups,
+// the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -173,6 +177,12 @@ void DrawStageFrame()
         }
         for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
             if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
+        }
+        for (int32_t i = 0; i < BEAM_COUNT; ++i) {
+            if (Beams[i].active == 1) DrawBeam(i);
+        }
+        for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
+            if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
         }
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
@@ -224,6 +234,7 @@ void StageScene()
         return;
     }
 
+    ClearBeams();
     RunUpdateChain();
     StageUpdateRan = 1;
     DrawStageFrame();
@@ -263,6 +274,8 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetBeams();
+    ResetHeavyShots();
     ResetShots();
     ResetParticles();
     ResetFlashes();  // the popups are kept

@@ -23,7 +23,9 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
 #include "support/sprite_tables.h"
@@ -66,6 +68,8 @@ TEST(StageInit, ResetsTheStage)
 
     for (EnemySlot& enemy : Enemies) Dirty(enemy);
     for (ActorSlot& actor : Actors) Dirty(actor);
+    for (HeavyShotSlot& shot : HeavyShots) Dirty(shot);
+    for (BeamSlot& beam : Beams) Dirty(beam);
     for (ShotSlot& shot : Shots) Dirty(shot);
     for (ParticleSlot& particle : Particles) Dirty(particle);
     for (FlashSlot& flash : Flashes) flash = FlashSlot{1, 40};
@@ -110,6 +114,8 @@ TEST(StageInit, ResetsTheStage)
     EXPECT_EQ(SlowMotionCounter, 0);
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
+    for (const HeavyShotSlot& shot : HeavyShots) ASSERT_TRUE(IsZero(shot));
+    for (const BeamSlot& beam : Beams) ASSERT_TRUE(IsZero(beam));
     for (const ShotSlot& shot : Shots) ASSERT_TRUE(IsZero(shot));
     for (const ParticleSlot& particle : Particles) ASSERT_TRUE(IsZero(particle));
     for (const FlashSlot& flash : Flashes) EXPECT_TRUE(IsZero(flash));
@@ -404,6 +410,11 @@ TEST(StageScene, UpdateChainByPhase)
         PhaseTimer = PhaseTimerData{1, 0, 0};
         ASSERT_EQ(SpawnShot(61, 100, 100, 0, 0, 0, -1), 0);  // a resting shot
         Particles[0] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
+        // A heavy shot that only waits, and a beam of the last frame.
+        HeavyShots[0] = HeavyShotSlot{};
+        HeavyShots[0].active = 1;
+        HeavyShots[0].type = HEAVY_CRAWLER_TRAIL;
+        RegisterBeam(BEAM_SHOT_TRAIL_A, 0, 0, 0, 0);
         Score = 100;
         ComboTimer = 30;
         int32_t clock = StageClock;
@@ -432,6 +443,10 @@ TEST(StageScene, UpdateChainByPhase)
         EXPECT_EQ(PhaseTimer.age, aged) << c.phase;
         EXPECT_EQ(Shots[0].age, aged) << c.phase;
         EXPECT_EQ(Particles[0].age, aged) << c.phase;
+        EXPECT_EQ(HeavyShots[0].age, aged) << c.phase;
+        // The beam list is emptied before every unpaused chain, an empty
+        // one too.
+        EXPECT_EQ(Beams[0].active, 0) << c.phase;
         // The counters run in every phase.
         EXPECT_EQ(DisplayedScore, 10) << c.phase;
         EXPECT_EQ(ComboTimer, 29) << c.phase;
@@ -497,6 +512,11 @@ TEST(StageScene, DrawsItsLayersInOrder)
     SpawnShot(121, 400, 300, 0, 0, 0, -1);   // a rival-sheet shot
     SpawnShot(121, 450, 300, 0, 0, -1, -1);  // delayed: not drawn yet
     Particles[4] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
+    // A beam of the last frame is kept under the menu and drawn; a heavy
+    // shot is drawn above it, a delayed one not at all.
+    RegisterBeam(BEAM_EXHAUST_B, 100, 100, 0, 0);
+    SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 100, 100, 0, 0, 3, -1);
+    SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 300, 100, 0, 0, -5, -1);
     OpenPause();  // a paused frame: the pools stand still and are drawn
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
@@ -511,20 +531,29 @@ TEST(StageScene, DrawsItsLayersInOrder)
         if (d.op != KitDrawOp::Draw) continue;
         std::string layer = d.name;
         if (d.name == "gf\\enemy.dat|enemy01") layer += d.dst.left < 200 ? " front" : " back";
+        // The rival sheet: the energy shot draws additively, the heavy shot alpha blended.
+        if (d.name == "gf\\enemy.dat|tamo") layer += d.blend == KIT_BLEND_ADD ? " shot" : " heavy";
         if (d.name == "gf\\system.dat|black") {
             layer += d.src == KitRect{0, 0, 29, 29} ? " flash" : d.src == KitRect{0, 0, 20, 20} ? " pause" : " fade";
         }
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
     }
     const std::vector<std::string> expected = {
-        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",    "gf\\enemy.dat|enemy01 back",
-        "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo",        "gf\\system.dat|perticle",
-        "gf\\player.dat|player",       "gf\\system.dat|black fade", "gf\\system.dat|black pause",
+        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",     "gf\\enemy.dat|enemy01 back",
+        "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo shot",    "gf\\system.dat|perticle",
+        "gf\\system.dat|effect",       "gf\\enemy.dat|tamo heavy",   "gf\\player.dat|player",
+        "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
     };
     EXPECT_EQ(layers, expected);
     int shots = 0;
-    for (const KitDrawRecord& d : kit.Draws()) shots += d.name == "gf\\enemy.dat|tamo" ? 1 : 0;
-    EXPECT_EQ(shots, 1);  // the delayed one waits
+    int heavyShots = 0;
+    for (const KitDrawRecord& d : kit.Draws()) {
+        if (d.name != "gf\\enemy.dat|tamo") continue;
+        shots += d.blend == KIT_BLEND_ADD ? 1 : 0;
+        heavyShots += d.blend == KIT_BLEND_ALPHA ? 1 : 0;
+    }
+    EXPECT_EQ(shots, 1);       // the delayed one waits
+    EXPECT_EQ(heavyShots, 1);  // so does the delayed heavy shot
     // 2D from the flash on: no depth test, no fog.
     for (const KitDrawRecord& d : kit.Draws()) {
         if (d.op != KitDrawOp::Draw) continue;
