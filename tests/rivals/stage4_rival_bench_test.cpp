@@ -171,7 +171,8 @@ TEST(VemBench, TheWholeFightOnEveryDifficulty)
             std::vector<int32_t> r;
             std::vector<float> target;
             for (const RandomDrawRecord& d : frame.draws) {
-                if (d.kind == RandomDrawKind::INT && d.min == 0 && d.max == 300) r.push_back(static_cast<int32_t>(d.result));
+                if (d.kind == RandomDrawKind::INT && d.min == 0 && d.max == 300)
+                    r.push_back(static_cast<int32_t>(d.result));
                 if (d.kind == RandomDrawKind::FLOAT && ((d.min == 40 && d.max == 600) || (d.min == 20 && d.max == 460)))
                     target.push_back(static_cast<float>(d.result));
             }
@@ -202,8 +203,8 @@ TEST(VemBench, TheWholeFightOnEveryDifficulty)
             }
             if (before.action == VEM_MOVE && before.actionFrame == 0) {
                 ASSERT_EQ(target.size(), 2u);
-                const double d = std::hypot(static_cast<double>(target[0]) - before.x,
-                                            static_cast<double>(target[1]) - before.y);
+                const double d =
+                    std::hypot(static_cast<double>(target[0]) - before.x, static_cast<double>(target[1]) - before.y);
                 EXPECT_EQ(after.speed, d * 0.02 > 12 ? 12.0f : static_cast<float>(d * 0.02));
             } else {
                 EXPECT_TRUE(target.empty());
@@ -214,16 +215,19 @@ TEST(VemBench, TheWholeFightOnEveryDifficulty)
                 std::vector<int32_t> want;
                 const int i = difficulty;
                 if (before.action == VEM_FAN) {
-                    for (const BenchSpawn& s : SpawnsOf(frame, BenchPool::HEAVY_SHOT, ACTOR_TARGET_BASE)) ages.push_back(s.age);
+                    for (const BenchSpawn& s : SpawnsOf(frame, BenchPool::HEAVY_SHOT, ACTOR_TARGET_BASE))
+                        ages.push_back(s.age);
                     const int m = (int[]){4, 6, 8}[i];
                     for (int k = -m; k <= m; ++k) want.push_back(2 * (k - m));
                 } else if (before.action == VEM_SCISSOR_FANS) {
-                    for (const BenchSpawn& s : SpawnsOf(frame, BenchPool::HEAVY_SHOT, ACTOR_TARGET_BASE)) ages.push_back(s.age);
+                    for (const BenchSpawn& s : SpawnsOf(frame, BenchPool::HEAVY_SHOT, ACTOR_TARGET_BASE))
+                        ages.push_back(s.age);
                     const int a = (int[]){2, 3, 4}[i];
                     const int b = (int[]){4, 6, 8}[i];
                     for (int k = -a; k <= b; ++k) want.insert(want.end(), 2, 2 * (k - b));
                 } else if (before.action == VEM_MIRRORED_FANS) {
-                    for (const BenchSpawn& s : SpawnsOf(frame, BenchPool::SHOT, ACTOR_TARGET_BASE)) ages.push_back(s.age);
+                    for (const BenchSpawn& s : SpawnsOf(frame, BenchPool::SHOT, ACTOR_TARGET_BASE))
+                        ages.push_back(s.age);
                     const int a = (int[]){1, 2, 3}[i];
                     for (int k = -a; k <= a + 1; ++k) want.insert(want.end(), 2, 2 * (k - a - 1));
                 }
