@@ -140,12 +140,11 @@ protected:
     {
         ASSERT_TRUE(kit_.IsOpen()) << "no OpenGL 3.3 context on this driver";
         SetImageLoader(LagImages);
-        kit_.Folder().Write("gf\\enemy.dat", LagWriter()
-                                                 .AddRaw("enemy04", kSheetSide, kSheetSide, LAG_FORMAT_32,
-                                                         EnemySheetPixels())
-                                                 .AddRaw("vem", kSheetSide, kSheetSide, LAG_FORMAT_32,
-                                                         RivalSheetPixels())
-                                                 .Bytes());
+        kit_.Folder().Write("gf\\enemy.dat",
+                            LagWriter()
+                                .AddRaw("enemy04", kSheetSide, kSheetSide, LAG_FORMAT_32, EnemySheetPixels())
+                                .AddRaw("vem", kSheetSide, kSheetSide, LAG_FORMAT_32, RivalSheetPixels())
+                                .Bytes());
         kit_.Folder().Write("gf\\system.dat",
                             LagWriter()
                                 .AddRaw("effect", kSheetSide, kSheetSide, LAG_FORMAT_32, DotSheetPixels())
@@ -264,12 +263,14 @@ TEST_F(Stage4Gl, Formation)
     // The ring of the core (at 80 pixels from its centre along a spoke)
     // and the satellite's plate.
     const double a = core.facing;
-    EXPECT_TRUE(Lit(PixelAt(frame, static_cast<int>(core.x + 80 * std::cos(a)), static_cast<int>(core.y + 80 * std::sin(a)))));
+    EXPECT_TRUE(
+        Lit(PixelAt(frame, static_cast<int>(core.x + 80 * std::cos(a)), static_cast<int>(core.y + 80 * std::sin(a)))));
     EXPECT_TRUE(Lit(PixelAt(frame, static_cast<int>(satellite.x), static_cast<int>(satellite.y))));
     // The lost satellite leaves nothing where it stood: the core's hollow
     // between spokes is clear.
     const double hollow = a + M_PI / 4;
-    EXPECT_EQ(PixelAt(frame, static_cast<int>(core.x + 35 * std::cos(hollow)), static_cast<int>(core.y + 35 * std::sin(hollow))),
+    EXPECT_EQ(PixelAt(frame, static_cast<int>(core.x + 35 * std::cos(hollow)),
+                      static_cast<int>(core.y + 35 * std::sin(hollow))),
               BACKGROUND);
 }
 
