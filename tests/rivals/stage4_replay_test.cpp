@@ -82,8 +82,8 @@ TEST(Stage4Replay, PlaybackRepeatsTheFormationAndVem)
         const bool easy = difficulty == DIFFICULTY_EASY;
         EXPECT_EQ(actions.count(easy ? VEM_CLONE_RING_4 : VEM_CLONE_RING_10), 1u) << "the clone ring ran";
         EXPECT_EQ(actions.count(easy ? VEM_LINE_ATTACK_6 : VEM_LINE_ATTACK_10), 1u) << "the line attack ran";
-        EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame "
-                                            << check.firstDifference << " (" << check.part << ")";
+        EXPECT_EQ(check.firstDifference, 0)
+            << "playback leaves the live stage at stage frame " << check.firstDifference << " (" << check.part << ")";
     }
 }
 
