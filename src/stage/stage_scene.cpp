@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "enemies/enemy_pool.h"
-#include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "shell/fade.h"
@@ -21,6 +20,7 @@
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/stage_draw.h"
 #include "stage/weapons/weapon_tables.h"
 
 namespace {
@@ -132,58 +132,6 @@ void RunUpdateChain()
     }
 }
 
-// The stage objects: the back layer, then the front layer, each in slot
-// order; slots of any other layer are not drawn.
-void DrawEnemyLayers()
-{
-    for (int32_t layer : {ENEMY_LAYER_BACK, ENEMY_LAYER_FRONT}) {
-        for (EnemySlot& enemy : Enemies) {
-            if (enemy.state != ENEMY_STATE_FREE && enemy.backLayer == layer) DrawEnemy(enemy);
-        }
-    }
-}
-
-// The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the stage
-// objects, the shots, the particles, popups, the fade, and the pause menu
-// above the fade.
-void DrawStageFrame()
-{
-    if (!BeginScene()) {
-        Present();
-        return;
-    }
-    ClearTarget(GameState.GameStateTextures.clearColor);
-    ClearDepth(1.0f);
-    SetRenderState(KIT_RS_ALPHABLENDENABLE, 1);
-    SetRenderState(KIT_RS_ZENABLE, 1);
-    SetRenderState(KIT_RS_ZWRITEENABLE, 1);
-    SetRenderState(KIT_RS_FOGENABLE, 1);
-    SetBlendingType(KIT_BLEND_ALPHA);
-    SetRenderState(KIT_RS_FOGENABLE, 0);
-    SetRenderState(KIT_RS_ZENABLE, 0);
-    {
-        RandomLockScope noDraws;
-        DrawFlash();
-        DrawCutIns();
-        DrawEnemyLayers();
-        for (int32_t i = 0; i < SHOT_COUNT; ++i) {
-            if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
-        }
-        for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
-            if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
-        }
-        for (int32_t i = 0; i < POPUP_COUNT; ++i) {
-            if (Popups[i].active == 1) DrawPopup(i);
-        }
-        SetBlendingType(KIT_BLEND_ALPHA);
-        DrawFade();
-        if (PauseState.PauseOpen) DrawPause();
-    }
-    EndScene();
-    Present();
-}
-
 }  // namespace
 
 void StageScene()
@@ -218,14 +166,14 @@ void StageScene()
         // closed but still runs no update, so the backgrounds must not step.
         StageUpdateRan = 0;
         UpdatePause();
-        DrawStageFrame();
+        StageDraw();
         BgmStep();
         return;
     }
 
     RunUpdateChain();
     StageUpdateRan = 1;
-    DrawStageFrame();
+    StageDraw();
     StepFade();
 
     // The heroine's death ends the stage once her dying state has passed

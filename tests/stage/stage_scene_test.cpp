@@ -17,17 +17,20 @@
 #include "shell/replay.h"
 #include "shell/sound.h"
 #include "stage/game_state.h"
+#include "stage/hud.h"
 #include "stage/lockon.h"
 #include "stage/particles.h"
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/stage_draw.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
 #include "support/sprite_tables.h"
 #include "support/stage_runner.h"
 #include "support/stage_start.h"
+#include "support/state_hash.h"
 #include "support/stg_writer.h"
 
 namespace {
@@ -464,69 +467,226 @@ TEST(StageScene, CountersFollowTheirRules)
     }
 }
 
-TEST(StageScene, DrawsItsLayersInOrder)
+// The layer of a draw record of the busy frame below.
+std::string LayerOf(const KitDrawRecord& d)
 {
-    HeadlessKit kit;
+    switch (d.op) {
+        case KitDrawOp::CopyFromBackBuffer: return "copy";
+        case KitDrawOp::ClearTarget: return "clear";
+        case KitDrawOp::ClearDepth: return "clear depth";
+        default: break;
+    }
+    if (d.name == "gf\\enemy.dat|enemy01") return d.dst.left < 200 ? "enemies front" : "enemies back";
+    if (d.name == "gf\\enemy.dat|tamo") return "shots";
+    if (d.name == "gf\\system.dat|cutin01") return "cut-ins";
+    if (d.name == "gf\\system.dat|perticle") return "particles";
+    if (d.name == "gf\\system.dat|System") return "hud";
+    if (d.name == "screen") return "afterimage";
+    if (d.name == "gf\\player.dat|player") {
+        if (d.src == KitRect{250, 300, 369, 329}) return "popups";
+        return "heroine";
+    }
+    if (d.name == "gf\\system.dat|black") {
+        if (d.src == KitRect{0, 0, 29, 29}) return "flash";
+        return d.src == KitRect{0, 0, 20, 20} ? "pause" : "fade";
+    }
+    return d.name;
+}
+
+// One stage frame with something in every layer there is: a flash, a
+// cut-in, stage objects in both passes (one with state 2, one of a layer
+// that is never drawn), a shot (with a delayed one and one of active 2
+// beside it), the heroine, a particle, a popup, the HUD and the fade.
+// Returns the layers in drawing order, each run of one layer once.
+std::vector<std::string> DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32_t phase, int& shotDraws,
+                                       int& enemyDraws)
+{
     LoadFadeTexture();
     StartStageDirect(kit, 0, MODE_PRACTICE);
-    // Two objects of a one-part body: slot 0 in front, slot 1 behind.
     ClearSpriteTables();
     SetBodyPart(1, 0, 1, -1);
     SpriteDefs[1].width = 20;
     SpriteDefs[1].height = 10;
     MotionDefs[1].frames = 1;
-    StageTable.records[0].body[0] = 1;
-    StageTable.records[0].motion[0] = 1;
-    for (int i = 0; i < 3; ++i) Enemies[i] = EnemySlot{};
-    Enemies[0].state = ENEMY_STATE_ACTIVE;
-    Enemies[0].partX[0] = 100;
-    Enemies[1].state = ENEMY_STATE_ACTIVE;
-    Enemies[1].partX[0] = 300;
-    Enemies[1].backLayer = 1;
-    Enemies[2].state = ENEMY_STATE_ACTIVE;
-    Enemies[2].backLayer = 2;  // drawn in neither pass
+    // Record 0 in front, 1 behind, 2 in a layer of its own; all stay in
+    // their first step.
+    for (int32_t r = 0; r < 3; ++r) {
+        StageTable.records[r] = StageRecord{};
+        StageTable.records[r].duration[0] = 1000;
+        StageTable.records[r].body[0] = 1;
+        StageTable.records[r].motion[0] = 1;
+        StageTable.records[r].backLayer[0] = r;
+    }
+    SpawnCursor = -1;  // no timeline spawns
+    const struct {
+        int32_t state;
+        int32_t type;
+        float x;
+    } objects[] = {
+        {ENEMY_STATE_ACTIVE, 0, 100}, {ENEMY_STATE_ACTIVE, 1, 300}, {ENEMY_STATE_ACTIVE, 2, 150}, {2, 0, 120}};
+    for (int i = 0; i < 4; ++i) {
+        Enemies[i] = EnemySlot{};
+        Enemies[i].state = objects[i].state;
+        Enemies[i].type = objects[i].type;
+        Enemies[i].backLayer = StageTable.records[objects[i].type].backLayer[0];
+        Enemies[i].x = Enemies[i].partX[0] = objects[i].x;
+    }
     for (PopupSlot& popup : Popups) popup = PopupSlot{};
     SpawnPopup(POPUP_HIT, 0, 200, 200);
     StartFlash();
     Flashes[0].age = 30;
     StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
-    SpawnShot(121, 400, 300, 0, 0, 0, -1);   // a rival-sheet shot
-    SpawnShot(121, 450, 300, 0, 0, -1, -1);  // delayed: not drawn yet
+    SpawnShot(121, 400, 300, 0, 0, 0, -1);  // a rival-sheet shot
+    // Waiting: age -1 when drawn (an unpaused frame ages it first).
+    SpawnShot(121, 450, 300, 0, 0, paused ? -1 : -2, -1);
+    const int32_t inactive = SpawnShot(121, 500, 300, 0, 0, 0, -1);
+    Shots[inactive].active = 2;
     Particles[4] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
-    OpenPause();  // a paused frame: the pools stand still and are drawn
+    if (paused) OpenPause();  // the pools stand still under the menu and are drawn
+    SetSlowMotion(slowMotion);
+    StagePhase = phase;
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
     RunFrame(kit);
 
     std::vector<std::string> layers;
-    ASSERT_GE(kit.Draws().size(), 2u);
-    EXPECT_EQ(kit.Draws()[0].op, KitDrawOp::ClearTarget);
-    EXPECT_EQ(kit.Draws()[0].color, 0xFF102030u);
-    EXPECT_EQ(kit.Draws()[1].op, KitDrawOp::ClearDepth);
+    shotDraws = 0;
+    enemyDraws = 0;
     for (const KitDrawRecord& d : kit.Draws()) {
-        if (d.op != KitDrawOp::Draw) continue;
-        std::string layer = d.name;
-        if (d.name == "gf\\enemy.dat|enemy01") layer += d.dst.left < 200 ? " front" : " back";
-        if (d.name == "gf\\system.dat|black") {
-            layer += d.src == KitRect{0, 0, 29, 29} ? " flash" : d.src == KitRect{0, 0, 20, 20} ? " pause" : " fade";
-        }
+        const std::string layer = LayerOf(d);
+        shotDraws += layer == "shots" ? 1 : 0;
+        enemyDraws += layer.starts_with("enemies") ? 1 : 0;
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
+        if (d.op == KitDrawOp::ClearTarget) {
+            EXPECT_EQ(d.color, 0xFF102030u);
+        }
+        // 2D from the flash on: no depth test, no fog.
+        if (d.op == KitDrawOp::Draw) {
+            EXPECT_FALSE(d.states.depthTest) << layer;
+            EXPECT_FALSE(d.states.fog) << layer;
+        }
     }
-    const std::vector<std::string> expected = {
-        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",    "gf\\enemy.dat|enemy01 back",
-        "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo",        "gf\\system.dat|perticle",
-        "gf\\player.dat|player",       "gf\\system.dat|black fade", "gf\\system.dat|black pause",
+    return layers;
+}
+
+TEST(StageScene, DrawsItsLayersInOrder)
+{
+    struct Case {
+        bool paused;
+        uint8_t slowMotion;
+        int32_t phase;
     };
-    EXPECT_EQ(layers, expected);
-    int shots = 0;
-    for (const KitDrawRecord& d : kit.Draws()) shots += d.name == "gf\\enemy.dat|tamo" ? 1 : 0;
-    EXPECT_EQ(shots, 1);  // the delayed one waits
-    // 2D from the flash on: no depth test, no fog.
-    for (const KitDrawRecord& d : kit.Draws()) {
-        if (d.op != KitDrawOp::Draw) continue;
-        EXPECT_FALSE(d.states.depthTest);
-        EXPECT_FALSE(d.states.fog);
+    std::vector<Case> cases;
+    for (bool paused : {false, true}) {
+        for (uint8_t slowMotion : {0, 1}) {
+            for (int32_t phase : {0, 6, 9, 13, 16}) cases.push_back(Case{paused, slowMotion, phase});
+        }
     }
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.paused ? "paused" : "running") + (c.slowMotion ? ", slow" : "") +
+                                 ", phase " + std::to_string(c.phase);
+        HeadlessKit kit;
+        int shots = 0;
+        int enemies = 0;
+        const std::vector<std::string> layers = DrawBusyFrame(kit, c.paused, c.slowMotion, c.phase, shots, enemies);
+        std::vector<std::string> expected;
+        // The copy takes the previous frame before the clear.
+        if (c.slowMotion) expected.push_back("copy");
+        for (const char* layer : {"clear", "clear depth", "flash", "cut-ins", "enemies back", "enemies front", "shots",
+                                  "heroine", "particles", "popups"}) {
+            expected.push_back(layer);
+        }
+        if (c.phase != 9 && c.phase != 13) expected.push_back("hud");
+        // The afterimage lies over the HUD and under the fade.
+        if (c.slowMotion) expected.push_back("afterimage");
+        expected.push_back("fade");
+        if (c.paused) expected.push_back("pause");  // above everything
+        EXPECT_EQ(layers, expected) << name;
+        // The shot of age 0 only; the object with state 2 too, the one of
+        // layer 2 never.
+        EXPECT_EQ(shots, 1) << name;
+        EXPECT_EQ(enemies, 3) << name;
+    }
+}
+
+TEST(StageScene, AfterimageOfThePreviousFrame)
+{
+    HeadlessKit kit;
+    int shots = 0;
+    int enemies = 0;
+    DrawBusyFrame(kit, false, 1, 0, shots, enemies);
+    const std::vector<KitDrawRecord>& draws = kit.Draws();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_STREQ(draws[0].call, "CopyFromBackBuffer");
+    EXPECT_EQ(draws[0].src, (KitRect{0, 0, 640, 480}));
+    EXPECT_EQ(draws[0].x, 0);
+    EXPECT_EQ(draws[0].y, 0);
+    int afterimages = 0;
+    for (const KitDrawRecord& d : draws) {
+        if (d.name != "screen") continue;
+        afterimages += 1;
+        EXPECT_STREQ(d.call, "DrawRotate");
+        EXPECT_EQ(d.dst, (KitRect{0, 0, 640, 480}));
+        EXPECT_EQ(d.src, (KitRect{0, 0, 640, 480}));
+        EXPECT_EQ(d.depth, 0.0f);
+        EXPECT_EQ(d.angle, 0);
+        EXPECT_EQ(d.color, 0xA0FFFFFFu);
+        EXPECT_EQ(d.blend, KIT_BLEND_ALPHA);
+        EXPECT_EQ(d.states.blendType, KIT_BLEND_ALPHA);
+    }
+    EXPECT_EQ(afterimages, 1);
+}
+
+// The stage draw changes no game state; with the menu open only the menu's
+// alpha steps (it advances as it is drawn). The HUD's pulses are drawing
+// state, outside the hash.
+TEST(StageDraw, ChangesNoStateButThePauseMenusAlpha)
+{
+    for (bool paused : {false, true}) {
+        HeadlessKit kit;
+        int shots = 0;
+        int enemies = 0;
+        DrawBusyFrame(kit, paused, 1, 0, shots, enemies);
+        PlayerState.lockTarget = 1000;
+        Actors[0].active = 1;
+        PlayerState.hyper = 2.5f;
+        ComboTimer = 90;
+        ComboDamage = 77;
+        const std::vector<StateHashPart> before = HashStageStateParts();
+        const uint64_t draws = RandomResultCount();
+        const uint32_t random = RandomState();
+        const float alpha = PauseState.alpha;
+        kit.Record().draws.clear();
+        StageDraw();
+        EXPECT_GT(kit.Draws().size(), 500u) << "a busy frame";
+        EXPECT_EQ(RandomResultCount(), draws) << paused;
+        EXPECT_EQ(RandomState(), random) << paused;
+        const std::vector<StateHashPart> after = HashStageStateParts();
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            const bool changes = paused && before[i].name == "pause menu";
+            EXPECT_EQ(before[i].hash != after[i].hash, changes) << before[i].name << (paused ? ", paused" : "");
+        }
+        EXPECT_EQ(PauseState.alpha, paused ? alpha + 0.02f : alpha);
+    }
+}
+
+TEST(StageDraw, FailedBeginSceneOnlyPresents)
+{
+    HeadlessKit kit;
+    int shots = 0;
+    int enemies = 0;
+    DrawBusyFrame(kit, true, 1, 0, shots, enemies);
+    kit.Video().SetBeginSceneFails(true);
+    kit.Record().draws.clear();
+    const int presents = kit.Record().presents;
+    const float alpha = PauseState.alpha;
+    const HudStateData hud = HudState;
+    StageDraw();
+    EXPECT_TRUE(kit.Draws().empty());
+    EXPECT_EQ(kit.Record().presents, presents + 1);
+    EXPECT_EQ(PauseState.alpha, alpha);  // the menu moves only when drawn
+    EXPECT_EQ(HudState.lockPhase, hud.lockPhase);
 }
 
 TEST(StageScene, QuitRetryAndEnd)
