@@ -18,7 +18,9 @@
 #include "stage/player.h"
 #include "stage/player_draw.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 
 namespace {
 
@@ -45,13 +47,6 @@ void DrawActorsOverEnemies() {}
 // while it is active with type 24 and action 3.
 void DrawActorRedraw() {}
 
-// Interim until the heavy shots and beams land (issue 15): DrawBeam for
-// every beam whose active flag is 1.
-void DrawBeamLayer() {}
-// Interim (issue 15): DrawHeavyShot for every heavy shot whose active flag
-// is 1 and whose age is 0 or more.
-void DrawHeavyShotLayer() {}
-
 // Interim until the conversations land (issue 24): the two portraits and
 // the conversation window.
 void DrawPortraits() {}
@@ -76,6 +71,20 @@ void DrawParticleLayer()
 {
     for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
         if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
+    }
+}
+
+void DrawBeamLayer()
+{
+    for (int32_t i = 0; i < BEAM_COUNT; ++i) {
+        if (Beams[i].active == 1) DrawBeam(i);
+    }
+}
+
+void DrawHeavyShotLayer()
+{
+    for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
+        if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
     }
 }
 
@@ -132,8 +141,7 @@ void DrawFlatLayers()
     // The copy made before the clear: the whole previous frame, its HUD,
     // fade and pause menu included.
     if (SlowMotion) {
-        DrawRotate(GameState.GameStateTextures.screenCopy, SCREEN, 0.0f, SCREEN, 0, AFTERIMAGE_COLOUR,
-                   KIT_BLEND_ALPHA);
+        DrawRotate(GameState.GameStateTextures.screenCopy, SCREEN, 0.0f, SCREEN, 0, AFTERIMAGE_COLOUR, KIT_BLEND_ALPHA);
     }
     DrawFade();
     if (PauseState.PauseOpen) DrawPause();

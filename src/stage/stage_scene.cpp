@@ -19,7 +19,9 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "stage/stage_draw.h"
 #include "stage/weapons/weapon_tables.h"
 
@@ -112,6 +114,7 @@ void RunUpdateChain()
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -121,6 +124,7 @@ void RunUpdateChain()
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -171,6 +175,7 @@ void StageScene()
         return;
     }
 
+    ClearBeams();
     RunUpdateChain();
     StageUpdateRan = 1;
     StageDraw();
@@ -210,6 +215,8 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetBeams();
+    ResetHeavyShots();
     ResetShots();
     ResetParticles();
     ResetFlashes();  // the popups are kept

@@ -14,7 +14,9 @@
 #include "stage/game_state.h"
 #include "stage/particles.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "stage/stage_scene.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
@@ -211,6 +213,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     SpawnPopup(POPUP_HIT, 0, 10, 10);
     ASSERT_EQ(SpawnShot(51, 100, 100, 0, 0, 0, -1), 0);
     SpawnParticles(41, 3, 300, 200, 0);
+    // A trap registers its field every frame: the field of the frame that
+    // opened the menu stays listed under it.
+    SpawnHeavyShot(HEAVY_TRAP, 200, 200, 0, -1, 30, -1);
     Score = 50;
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
@@ -220,6 +225,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     float fade = FadeState.alpha;
     int32_t words = StageFrame;
     int32_t popupAge = Popups[0].age;
+    const HeavyShotSlot trap = HeavyShots[0];
+    ASSERT_EQ(Beams[0].active, 1);
+    const BeamSlot field = Beams[0];
     int32_t clock = StageClock;
     int32_t shown = DisplayedScore;
     for (int i = 0; i < 20; ++i) RunFrame(kit, {KIT_VK_Z});
@@ -231,6 +239,9 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     EXPECT_EQ(StageUpdateRan, 0);
     EXPECT_EQ(std::memcmp(&Shots[0], &shot, sizeof shot), 0);
     EXPECT_EQ(std::memcmp(&Particles[2], &particle, sizeof particle), 0);
+    EXPECT_EQ(std::memcmp(&HeavyShots[0], &trap, sizeof trap), 0);
+    EXPECT_EQ(std::memcmp(&Beams[0], &field, sizeof field), 0);
+    EXPECT_EQ(Beams[1].active, 0);
     EXPECT_EQ(RandomState(), random);
     EXPECT_EQ(InputTable[INPUT_Z], KEY_HELD);  // polled in full while paused
     EXPECT_EQ(PauseState.PauseOpen, 1);        // Z before the menu is drawn in does nothing

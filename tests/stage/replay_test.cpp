@@ -20,6 +20,7 @@
 #include "stage/shots/energy_shots.h"
 #include "stage/weapons/weapon_tables.h"
 #include "support/headless_game.h"
+#include "support/heavy_shot_schedule.h"
 #include "support/replay_check.h"
 #include "support/sprite_tables.h"
 #include "support/stg_writer.h"
@@ -174,6 +175,7 @@ struct Coverage {
     float minX = 640;
     float maxX = 0;
     int framesOnBoxEdge = 0;
+    HeavyShotScheduleData heavyShots;
 };
 
 // A pause of live play: F2 opens the menu on frame `open`; the menu takes
@@ -206,8 +208,11 @@ ReplayRun StageRun(Coverage* coverage, const std::vector<PauseWindow>& pauses = 
     // hashed; the live run's coverage counts what the pools hold.
     auto schedule = std::make_shared<ShotSchedule>();
     ShotSchedule* shots = coverage != nullptr ? &coverage->shots : schedule.get();
-    run.atStageFrame = [schedule, shots](int32_t) {
+    auto heavySchedule = std::make_shared<HeavyShotScheduleData>();
+    HeavyShotScheduleData* heavyShots = coverage != nullptr ? &coverage->heavyShots : heavySchedule.get();
+    run.atStageFrame = [schedule, shots, heavySchedule, heavyShots](int32_t) {
         shots->Run();
+        RunHeavyShotSchedule(*heavyShots);
         shots->Observe();
     };
     run.onLiveFrame = [coverage, pauses](int frame, HeadlessFrameInput& input) {
@@ -261,6 +266,10 @@ TEST(Replay, PlaybackRepeatsTheLiveStage)
     }
     EXPECT_GT(coverage.shots.maxShots, 100);
     EXPECT_GT(coverage.shots.maxParticles, 100);
+    // The heavy shots and beams of their schedule filled both lists.
+    EXPECT_GT(coverage.heavyShots.spawned, 90);
+    EXPECT_GT(coverage.heavyShots.mostShots, 30);
+    EXPECT_GT(coverage.heavyShots.mostBeams, 10);
 
     const ReplayPlay playback = PlayBackStage(run, live.replayFile);
     ASSERT_TRUE(playback.finished);

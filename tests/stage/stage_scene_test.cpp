@@ -23,7 +23,9 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "stage/stage_draw.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
@@ -68,6 +70,8 @@ TEST(StageInit, ResetsTheStage)
 
     for (EnemySlot& enemy : Enemies) Dirty(enemy);
     for (ActorSlot& actor : Actors) Dirty(actor);
+    for (HeavyShotSlot& shot : HeavyShots) Dirty(shot);
+    for (BeamSlot& beam : Beams) Dirty(beam);
     for (ShotSlot& shot : Shots) Dirty(shot);
     for (ParticleSlot& particle : Particles) Dirty(particle);
     for (FlashSlot& flash : Flashes) flash = FlashSlot{1, 40};
@@ -112,6 +116,8 @@ TEST(StageInit, ResetsTheStage)
     EXPECT_EQ(SlowMotionCounter, 0);
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
+    for (const HeavyShotSlot& shot : HeavyShots) ASSERT_TRUE(IsZero(shot));
+    for (const BeamSlot& beam : Beams) ASSERT_TRUE(IsZero(beam));
     for (const ShotSlot& shot : Shots) ASSERT_TRUE(IsZero(shot));
     for (const ParticleSlot& particle : Particles) ASSERT_TRUE(IsZero(particle));
     for (const FlashSlot& flash : Flashes) EXPECT_TRUE(IsZero(flash));
@@ -403,6 +409,11 @@ TEST(StageScene, UpdateChainByPhase)
         PhaseTimer = PhaseTimerData{1, 0, 0};
         ASSERT_EQ(SpawnShot(61, 100, 100, 0, 0, 0, -1), 0);  // a resting shot
         Particles[0] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
+        // A heavy shot that only waits, and a beam of the last frame.
+        HeavyShots[0] = HeavyShotSlot{};
+        HeavyShots[0].active = 1;
+        HeavyShots[0].type = HEAVY_CRAWLER_TRAIL;
+        RegisterBeam(BEAM_SHOT_TRAIL_A, 0, 0, 0, 0);
         Score = 100;
         ComboTimer = 30;
         int32_t clock = StageClock;
@@ -431,6 +442,10 @@ TEST(StageScene, UpdateChainByPhase)
         EXPECT_EQ(PhaseTimer.age, aged) << c.phase;
         EXPECT_EQ(Shots[0].age, aged) << c.phase;
         EXPECT_EQ(Particles[0].age, aged) << c.phase;
+        EXPECT_EQ(HeavyShots[0].age, aged) << c.phase;
+        // The beam list is emptied before every unpaused chain, an empty
+        // one too.
+        EXPECT_EQ(Beams[0].active, 0) << c.phase;
         // The counters run in every phase.
         EXPECT_EQ(DisplayedScore, 10) << c.phase;
         EXPECT_EQ(ComboTimer, 29) << c.phase;
@@ -477,7 +492,10 @@ std::string LayerOf(const KitDrawRecord& d)
         default: break;
     }
     if (d.name == "gf\\enemy.dat|enemy01") return d.dst.left < 200 ? "enemies front" : "enemies back";
-    if (d.name == "gf\\enemy.dat|tamo") return "shots";
+    // The rival sheet: the energy shot draws additively, the heavy shot
+    // alpha blended.
+    if (d.name == "gf\\enemy.dat|tamo") return d.blend == KIT_BLEND_ADD ? "shots" : "heavy shots";
+    if (d.name == "gf\\system.dat|effect") return "beams";
     if (d.name == "gf\\system.dat|cutin01") return "cut-ins";
     if (d.name == "gf\\system.dat|perticle") return "particles";
     if (d.name == "gf\\system.dat|System") return "hud";
@@ -496,10 +514,16 @@ std::string LayerOf(const KitDrawRecord& d)
 // One stage frame with something in every layer there is: a flash, a
 // cut-in, stage objects in both passes (one with state 2, one of a layer
 // that is never drawn), a shot (with a delayed one and one of active 2
-// beside it), the heroine, a particle, a popup, the HUD and the fade.
-// Returns the layers in drawing order, each run of one layer once.
-std::vector<std::string> DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32_t phase, int& shotDraws,
-                                       int& enemyDraws)
+// beside it), the heroine, a particle, a beam, heavy shots, a popup, the
+// HUD and the fade.
+struct BusyFrame {
+    std::vector<std::string> layers;  // in drawing order, each run of one layer once
+    int shots = 0;
+    int heavyShots = 0;
+    int enemies = 0;
+};
+
+BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32_t phase)
 {
     LoadFadeTexture();
     StartStageDirect(kit, 0, MODE_PRACTICE);
@@ -542,6 +566,13 @@ std::vector<std::string> DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t sl
     const int32_t inactive = SpawnShot(121, 500, 300, 0, 0, 0, -1);
     Shots[inactive].active = 2;
     Particles[4] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
+    // A beam registered in the last frame: drawn under the menu, gone from
+    // an unpaused frame, which empties the list before its update (no
+    // emitter registers it again). A heavy shot above it, a delayed one not
+    // drawn.
+    RegisterBeam(BEAM_EXHAUST_B, 100, 100, 0, 0);
+    SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 100, 100, 0, 0, 3, -1);
+    SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 300, 100, 0, 0, -5, -1);
     if (paused) OpenPause();  // the pools stand still under the menu and are drawn
     SetSlowMotion(slowMotion);
     StagePhase = phase;
@@ -549,13 +580,13 @@ std::vector<std::string> DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t sl
     kit.Record().draws.clear();
     RunFrame(kit);
 
-    std::vector<std::string> layers;
-    shotDraws = 0;
-    enemyDraws = 0;
+    BusyFrame frame;
+    std::vector<std::string>& layers = frame.layers;
     for (const KitDrawRecord& d : kit.Draws()) {
         const std::string layer = LayerOf(d);
-        shotDraws += layer == "shots" ? 1 : 0;
-        enemyDraws += layer.starts_with("enemies") ? 1 : 0;
+        frame.shots += layer == "shots" ? 1 : 0;
+        frame.heavyShots += layer == "heavy shots" ? 1 : 0;
+        frame.enemies += layer.starts_with("enemies") ? 1 : 0;
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
         if (d.op == KitDrawOp::ClearTarget) {
             EXPECT_EQ(d.color, 0xFF102030u);
@@ -566,7 +597,7 @@ std::vector<std::string> DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t sl
             EXPECT_FALSE(d.states.fog) << layer;
         }
     }
-    return layers;
+    return frame;
 }
 
 TEST(StageScene, DrawsItsLayersInOrder)
@@ -586,35 +617,35 @@ TEST(StageScene, DrawsItsLayersInOrder)
         const std::string name = std::string(c.paused ? "paused" : "running") + (c.slowMotion ? ", slow" : "") +
                                  ", phase " + std::to_string(c.phase);
         HeadlessKit kit;
-        int shots = 0;
-        int enemies = 0;
-        const std::vector<std::string> layers = DrawBusyFrame(kit, c.paused, c.slowMotion, c.phase, shots, enemies);
+        const BusyFrame frame = DrawBusyFrame(kit, c.paused, c.slowMotion, c.phase);
         std::vector<std::string> expected;
         // The copy takes the previous frame before the clear.
         if (c.slowMotion) expected.push_back("copy");
         for (const char* layer : {"clear", "clear depth", "flash", "cut-ins", "enemies back", "enemies front", "shots",
-                                  "heroine", "particles", "popups"}) {
+                                  "heroine", "particles"}) {
             expected.push_back(layer);
         }
+        if (c.paused) expected.push_back("beams");
+        expected.push_back("heavy shots");
+        expected.push_back("popups");
         if (c.phase != 9 && c.phase != 13) expected.push_back("hud");
         // The afterimage lies over the HUD and under the fade.
         if (c.slowMotion) expected.push_back("afterimage");
         expected.push_back("fade");
         if (c.paused) expected.push_back("pause");  // above everything
-        EXPECT_EQ(layers, expected) << name;
-        // The shot of age 0 only; the object with state 2 too, the one of
+        EXPECT_EQ(frame.layers, expected) << name;
+        // The shots of age 0 only; the object with state 2 too, the one of
         // layer 2 never.
-        EXPECT_EQ(shots, 1) << name;
-        EXPECT_EQ(enemies, 3) << name;
+        EXPECT_EQ(frame.shots, 1) << name;
+        EXPECT_EQ(frame.heavyShots, 1) << name;
+        EXPECT_EQ(frame.enemies, 3) << name;
     }
 }
 
 TEST(StageScene, AfterimageOfThePreviousFrame)
 {
     HeadlessKit kit;
-    int shots = 0;
-    int enemies = 0;
-    DrawBusyFrame(kit, false, 1, 0, shots, enemies);
+    DrawBusyFrame(kit, false, 1, 0);
     const std::vector<KitDrawRecord>& draws = kit.Draws();
     ASSERT_FALSE(draws.empty());
     EXPECT_STREQ(draws[0].call, "CopyFromBackBuffer");
@@ -644,9 +675,7 @@ TEST(StageDraw, ChangesNoStateButThePauseMenusAlpha)
 {
     for (bool paused : {false, true}) {
         HeadlessKit kit;
-        int shots = 0;
-        int enemies = 0;
-        DrawBusyFrame(kit, paused, 1, 0, shots, enemies);
+        DrawBusyFrame(kit, paused, 1, 0);
         PlayerState.lockTarget = 1000;
         Actors[0].active = 1;
         PlayerState.hyper = 2.5f;
@@ -674,9 +703,7 @@ TEST(StageDraw, ChangesNoStateButThePauseMenusAlpha)
 TEST(StageDraw, FailedBeginSceneOnlyPresents)
 {
     HeadlessKit kit;
-    int shots = 0;
-    int enemies = 0;
-    DrawBusyFrame(kit, true, 1, 0, shots, enemies);
+    DrawBusyFrame(kit, true, 1, 0);
     kit.Video().SetBeginSceneFails(true);
     kit.Record().draws.clear();
     const int presents = kit.Record().presents;
