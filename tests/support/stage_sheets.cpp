@@ -395,6 +395,10 @@ void WriteStageSheets(const TempFolder& folder)
 void FillBusyStage(const BusyStageSize& size)
 {
     Scatter r;
+    // The stage start keeps the popups and the effects (they end by their
+    // own age); the busy world starts from none.
+    ResetPopups();
+    ClearEffects();
     SetTargetAndBoxTables();
     StageTable.records[0] = StageRecord{};
     StageTable.records[0].duration[0] = 100000;

@@ -29,7 +29,7 @@ struct BusyStageSize {
 // Every pool full, as the benchmark draws it.
 constexpr BusyStageSize FULL_STAGE = {400, 400, 500, 300, 50, 200, 30};
 
-// Fills the pools after StageInit of stage 1 (the heroine weapons: beam
+// Fills the pools from empty after StageInit of stage 1 (the heroine weapons: beam
 // rifle and sword, set before): objects of every pool spread over the
 // field by a local generator (the game's generator is not touched), the
 // rival with her gauge, a combo, the hyper dial with two stocks and the
