@@ -10,6 +10,7 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
 #include "kit/kit.h"
+#include "scenery/scenery.h"
 #include "shell/fade.h"
 #include "stage/game_state.h"
 #include "stage/hud.h"
@@ -27,10 +28,6 @@ namespace {
 const KitRect SCREEN{0, 0, 640, 480};
 // The previous frame over this one at alpha 160 of 255.
 constexpr uint32_t AFTERIMAGE_COLOUR = 0xA0FFFFFFu;
-
-// Interim until the stage backgrounds land (issues 25 and 26): the
-// background of StageIndex draws itself here and advances.
-void DrawStageScenery() {}
 
 // Interim until the effect pool's drawing lands (issue 16): DrawEffect for
 // every effect of the layer whose active flag is 1 and whose age is 0 or

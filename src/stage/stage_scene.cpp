@@ -7,6 +7,7 @@
 #include "enemies/enemy_pool.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/scenery.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/music.h"
@@ -233,6 +234,8 @@ void StageInit()
     ResetPhaseTimer();
     ResetPause();
     StagePhase = STAGE_PHASE_WAVES;
+    // The first user of the seeded generator: nothing draws in between.
+    CreateStageScenery();
 
     StartFade(FADE_UNCOVER_WIPE, 0.01f);
     ClearInput();
@@ -285,6 +288,7 @@ void StageRelease()
         Release(GameState.camera);
         GameState.camera = KitCamera{};
     }
+    ReleaseStageScenery();
 
     if (GameMode >= MODE_ARCADE) {
         CurrentScene = SCENE_RESULT;

@@ -10,6 +10,7 @@
 #include "kit/context.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/stage2_scenery.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/main.h"
@@ -498,6 +499,7 @@ std::string LayerOf(const KitDrawRecord& d)
     if (d.name == "gf\\system.dat|effect") return "beams";
     if (d.name == "gf\\system.dat|cutin01") return "cut-ins";
     if (d.name == "gf\\system.dat|perticle") return "particles";
+    if (d.name == "gf\\3dbg.dat|st01_lens") return "background";
     if (d.name == "gf\\system.dat|System") return "hud";
     if (d.name == "screen") return "afterimage";
     if (d.name == "gf\\player.dat|player") {
@@ -578,6 +580,7 @@ BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32
     StagePhase = phase;
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
+    kit.Record().renders.clear();
     RunFrame(kit);
 
     BusyFrame frame;
@@ -592,7 +595,7 @@ BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32
             EXPECT_EQ(d.color, 0xFF102030u);
         }
         // 2D from the flash on: no depth test, no fog.
-        if (d.op == KitDrawOp::Draw) {
+        if (d.op == KitDrawOp::Draw && layer != "background") {
             EXPECT_FALSE(d.states.depthTest) << layer;
             EXPECT_FALSE(d.states.fog) << layer;
         }
@@ -621,8 +624,9 @@ TEST(StageScene, DrawsItsLayersInOrder)
         std::vector<std::string> expected;
         // The copy takes the previous frame before the clear.
         if (c.slowMotion) expected.push_back("copy");
-        for (const char* layer : {"clear", "clear depth", "flash", "cut-ins", "enemies back", "enemies front", "shots",
-                                  "heroine", "particles"}) {
+        // The background's lens flare over its 3D models.
+        for (const char* layer : {"clear", "clear depth", "background", "flash", "cut-ins", "enemies back",
+                                  "enemies front", "shots", "heroine", "particles"}) {
             expected.push_back(layer);
         }
         if (c.paused) expected.push_back("beams");
@@ -639,6 +643,12 @@ TEST(StageScene, DrawsItsLayersInOrder)
         EXPECT_EQ(frame.shots, 1) << name;
         EXPECT_EQ(frame.heavyShots, 1) << name;
         EXPECT_EQ(frame.enemies, 3) << name;
+        // The background renders its models after the clears, before any
+        // 2D draw.
+        ASSERT_FALSE(kit.Record().renders.empty()) << name;
+        for (const KitModelRender& render : kit.Record().renders) {
+            EXPECT_EQ(render.drawsBefore, c.slowMotion ? 3u : 2u) << name;
+        }
     }
 }
 
@@ -669,13 +679,26 @@ TEST(StageScene, AfterimageOfThePreviousFrame)
 }
 
 // The stage draw changes no game state; with the menu open only the menu's
-// alpha steps (it advances as it is drawn). The HUD's pulses are drawing
-// state, outside the hash.
+// alpha steps (it advances as it is drawn). The stage background of step 5
+// advances itself in frames that ran an update chain (stage 1's draws no
+// number). The HUD's pulses are drawing state, outside the hash.
 TEST(StageDraw, ChangesNoStateButThePauseMenusAlpha)
 {
-    for (bool paused : {false, true}) {
+    struct Case {
+        const char* name;
+        bool paused;
+        uint8_t updateRan;
+        const char* changed;  // the one part that changes, "" none
+    };
+    const Case cases[] = {
+        {"after an update", false, 1, "scenery"},
+        {"the frame the menu closed", false, 0, ""},
+        {"paused", true, 0, "pause menu"},
+    };
+    for (const Case& c : cases) {
         HeadlessKit kit;
-        DrawBusyFrame(kit, paused, 1, 0);
+        DrawBusyFrame(kit, c.paused, 1, 0);
+        StageUpdateRan = c.updateRan;
         PlayerState.lockTarget = 1000;
         Actors[0].active = 1;
         PlayerState.hyper = 2.5f;
@@ -688,15 +711,31 @@ TEST(StageDraw, ChangesNoStateButThePauseMenusAlpha)
         kit.Record().draws.clear();
         StageDraw();
         EXPECT_GT(kit.Draws().size(), 500u) << "a busy frame";
-        EXPECT_EQ(RandomResultCount(), draws) << paused;
-        EXPECT_EQ(RandomState(), random) << paused;
+        EXPECT_EQ(RandomResultCount(), draws) << c.name;
+        EXPECT_EQ(RandomState(), random) << c.name;
         const std::vector<StateHashPart> after = HashStageStateParts();
         ASSERT_EQ(before.size(), after.size());
         for (size_t i = 0; i < before.size(); ++i) {
-            const bool changes = paused && before[i].name == "pause menu";
-            EXPECT_EQ(before[i].hash != after[i].hash, changes) << before[i].name << (paused ? ", paused" : "");
+            EXPECT_EQ(before[i].hash != after[i].hash, before[i].name == c.changed) << before[i].name << ", " << c.name;
         }
-        EXPECT_EQ(PauseState.alpha, paused ? alpha + 0.02f : alpha);
+        EXPECT_EQ(PauseState.alpha, c.paused ? alpha + 0.02f : alpha) << c.name;
+    }
+}
+
+// Only the background draws numbers, before the generator is locked for
+// the 2D layers: stage 2's diving camera spawns two bubbles a frame, two
+// draws each, in frames that ran an update chain.
+TEST(StageDraw, OnlyTheBackgroundDrawsNumbers)
+{
+    for (uint8_t updateRan : {0, 1}) {
+        HeadlessKit kit;
+        StartStageDirect(kit, 1, MODE_PRACTICE);
+        Stage2Scenery.cameraHeight = -50;
+        Stage2Scenery.cameraTarget = -100;
+        StageUpdateRan = updateRan;
+        const uint64_t draws = RandomResultCount();
+        StageDraw();
+        EXPECT_EQ(RandomResultCount() - draws, updateRan ? 4u : 0u);
     }
 }
 
