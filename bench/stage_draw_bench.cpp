@@ -3,7 +3,8 @@
 // has every pool full (400 shots, 400 heavy shots, 500 particles, 300
 // effects, 50 beams, 200 enemies, 30 popups), the whole HUD with the
 // rival's gauge and a combo, and slow motion on (the screen copy before the
-// clear and the afterimage over the HUD), from generated sheets read
+// clear and the afterimage over the HUD), over stage 1's forest, from
+// generated sheets read
 // through the game's LAG reader. Prints the time and the draw calls per
 // frame beside the rasteriser's thread count (LP_NUM_THREADS), the CPU
 // count and the load. The cases after the full frame fill one pool each
@@ -89,7 +90,7 @@ void StageFrame(benchmark::State& state)
     GameMode = MODE_PRACTICE;
     StageInit();
     FillBusyStage(c.size);
-    GameState.GameStateTextures.clearColor = 0xFF203048u;
+    StageUpdateRan = 1;  // the forest scrolls on as in play
     FadeState.mode = FADE_NONE;
     SetSlowMotion(1);
     auto frame = []() {

@@ -1,6 +1,7 @@
 // A whole stage frame on the gl back end from generated sheets read through
 // the game's LAG reader: every pool, the heroine, the rival's gauge, a
-// combo, slow motion's afterimage, the fade and the pause menu drawing in.
+// combo, slow motion's afterimage, the fade and the pause menu drawing in,
+// over stage 1's forest.
 // Set STAGE_DRAW_SAMPLE_BMP to a file path to keep the frame as a picture.
 #include <gtest/gtest.h>
 
@@ -21,8 +22,6 @@
 #include "support/stage_sheets.h"
 
 namespace {
-
-constexpr uint32_t CLEAR = 0xFF203048u;
 
 int32_t Red(uint32_t p)
 {
@@ -52,7 +51,8 @@ TEST(StageDrawGl, BusyFrameInSlowMotion)
     ASSERT_TRUE(IsTextureLoaded(GameState.GameStateTextures.systemSheet));
     ASSERT_TRUE(IsTextureLoaded(GameState.GameStateTextures.playerSheet));
     FillBusyStage(BusyStageSize{36, 10, 40, 20, 6, 10, 3});
-    GameState.GameStateTextures.clearColor = CLEAR;
+    // The forest stands still: no update chain ran.
+    StageUpdateRan = 0;
     // One frame with the heroine at x.
     auto drawFrame = [&](uint8_t slowMotion, float x) {
         PlayerState.x = x;

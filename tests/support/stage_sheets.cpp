@@ -19,6 +19,7 @@
 #include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
 #include "support/lag_writer.h"
+#include "support/scenery_fixture.h"
 #include "support/sprite_tables.h"
 
 namespace {
@@ -370,6 +371,7 @@ struct Scatter {
 
 void WriteStageSheets(const TempFolder& folder)
 {
+    folder.Write("gf\\3dbg.dat", SceneryArchive());
     folder.Write("gf\\player.dat",
                  LagWriter()
                      .AddRaw("player", 512, 512, LAG_FORMAT_32, Bytes32(PlayerSheet()))

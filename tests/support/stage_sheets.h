@@ -12,7 +12,8 @@
 
 // gf\player.dat (the heroine, the beam rifle and the sword), gf\system.dat
 // (System, effect, perticle, cutin00, cutin01, black) and gf\enemy.dat
-// (tamo, enemy01), as 32-bit raw LAG entries.
+// (tamo, enemy01), as 32-bit raw LAG entries, and the backgrounds' pictures
+// of gf\3dbg.dat (the scenery fixture's).
 void WriteStageSheets(const TempFolder& folder);
 
 // How much of each pool the busy world fills.
