@@ -3,7 +3,6 @@
 #include "stage/player_draw.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <utility>

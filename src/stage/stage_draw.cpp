@@ -25,7 +25,7 @@
 
 namespace {
 
-const KitRect SCREEN{0, 0, 640, 480};
+constexpr KitRect SCREEN{0, 0, 640, 480};
 // The previous frame over this one at alpha 160 of 255.
 constexpr uint32_t AFTERIMAGE_COLOUR = 0xA0FFFFFFu;
 
