@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "scenery/scenery.h"
 #include "shell/fade.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
 #include "stage/hud.h"
 #include "stage/particles.h"
@@ -29,12 +30,6 @@ constexpr KitRect SCREEN{0, 0, 640, 480};
 // The previous frame over this one at alpha 160 of 255.
 constexpr uint32_t AFTERIMAGE_COLOUR = 0xA0FFFFFFu;
 
-// Interim until the effect pool's drawing lands (issue 16): DrawEffect for
-// every effect of the layer whose active flag is 1 and whose age is 0 or
-// more. Layer 1 lies under the sprites, layer 0 over them; no other layer
-// is drawn.
-void DrawEffectLayer(int32_t) {}
-
 // Interim until the actor pool's passes land (issue 23): DrawActor for
 // every actor with a nonzero active field and a type of 100 or more.
 void DrawActorsUnderEnemies() {}
@@ -47,6 +42,17 @@ void DrawActorRedraw() {}
 // Interim until the conversations land (issue 24): the two portraits and
 // the conversation window.
 void DrawPortraits() {}
+
+// The effects of one layer in slot order, those waiting to start left out:
+// layer 1 lies under the sprites, layer 0 over them; no other layer is
+// drawn.
+void DrawEffectLayer(int32_t layer)
+{
+    for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
+        const EffectSlot& effect = Effects[i];
+        if (effect.active == 1 && effect.age >= 0 && effect.layer == layer) DrawEffect(i);
+    }
+}
 
 // The stage objects of one layer in slot order; a slot of a layer other
 // than the back and the front one is never drawn.

@@ -14,7 +14,9 @@
 #include "shell/replay.h"
 #include "shell/scene.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
+#include "stage/hits.h"
 #include "stage/lockon.h"
 #include "stage/particles.h"
 #include "stage/pause.h"
@@ -107,14 +109,20 @@ bool PauseAllowedInPhase(int32_t phase)
     }
 }
 
+}  // namespace
+
+// The chain is chosen once, from the phase at its start: a pattern that
+// changes the phase during the chain changes the next frame's.
 void RunUpdateChain()
 {
-    switch (ChainOfPhase(StagePhase)) {
+    const UpdateChain chain = ChainOfPhase(StagePhase);
+    switch (chain) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateEffects();
             UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
@@ -122,9 +130,11 @@ void RunUpdateChain()
             UpdatePhaseTimer();
             UpdateCutIns();
             UpdateFlashes();
+            if (chain == UpdateChain::FULL) ResolveStageHits();
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateEffects();
             UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
@@ -136,8 +146,6 @@ void RunUpdateChain()
         case UpdateChain::NONE: break;
     }
 }
-
-}  // namespace
 
 void StageScene()
 {
@@ -216,6 +224,7 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetEffects();
     ResetBeams();
     ResetHeavyShots();
     ResetShots();

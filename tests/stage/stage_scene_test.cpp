@@ -17,6 +17,7 @@
 #include "shell/music.h"
 #include "shell/replay.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
 #include "stage/hud.h"
 #include "stage/lockon.h"
@@ -71,6 +72,7 @@ TEST(StageInit, ResetsTheStage)
 
     for (EnemySlot& enemy : Enemies) Dirty(enemy);
     for (ActorSlot& actor : Actors) Dirty(actor);
+    for (EffectSlot& effect : Effects) Dirty(effect);
     for (HeavyShotSlot& shot : HeavyShots) Dirty(shot);
     for (BeamSlot& beam : Beams) Dirty(beam);
     for (ShotSlot& shot : Shots) Dirty(shot);
@@ -117,6 +119,7 @@ TEST(StageInit, ResetsTheStage)
     EXPECT_EQ(SlowMotionCounter, 0);
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
+    for (const EffectSlot& effect : Effects) ASSERT_TRUE(IsZero(effect));
     for (const HeavyShotSlot& shot : HeavyShots) ASSERT_TRUE(IsZero(shot));
     for (const BeamSlot& beam : Beams) ASSERT_TRUE(IsZero(beam));
     for (const ShotSlot& shot : Shots) ASSERT_TRUE(IsZero(shot));
@@ -426,6 +429,13 @@ TEST(StageScene, UpdateChainByPhase)
         int32_t playerFrames = PlayerState.frameCounter;
         int32_t entryTimer = PlayerState.stateTimer;
         ASSERT_EQ(PlayerState.state, PLAYER_ENTRY);
+        // An effect, and an enemy shot whose path of this frame crosses a
+        // dash ring: only the hit pass counts the crossing.
+        SpawnEffect(EFFECT_BLAST, 20, 20, 0, 0);
+        Effects[7] = EffectSlot{1, 5, EFFECT_RING_0, 0, 320, 240, 0, 1, 1};
+        ASSERT_EQ(SpawnShot(55, 300, 250, 0, 0, 0, -1), 1);
+        Shots[1].speed = 40;  // flies from 300 to 340 across the ring's chord
+        PlayerState.invulnerability = 0;
 
         RunFrame(kit);
 
@@ -447,9 +457,12 @@ TEST(StageScene, UpdateChainByPhase)
         // The beam list is emptied before every unpaused chain, an empty
         // one too.
         EXPECT_EQ(Beams[0].active, 0) << c.phase;
+        EXPECT_EQ(Effects[0].age, aged) << c.phase;
+        const bool hits = c.chain == FULL && c.phase != 5 && c.phase != STAGE_PHASE_CLOSING;
+        EXPECT_EQ(Shots[1].ringCrossed, hits ? 1 : 0) << c.phase;
         // The counters run in every phase.
         EXPECT_EQ(DisplayedScore, 10) << c.phase;
-        EXPECT_EQ(ComboTimer, 29) << c.phase;
+        EXPECT_EQ(ComboTimer, hits ? 119 : 29) << c.phase;  // the crossing renews the combo
         EXPECT_EQ(StageClock, clock + 1) << c.phase;
         EXPECT_EQ(StageUpdateRan, 1) << c.phase;
         EXPECT_EQ(StagePhase, c.phase);
@@ -496,7 +509,12 @@ std::string LayerOf(const KitDrawRecord& d)
     // The rival sheet: the energy shot draws additively, the heavy shot
     // alpha blended.
     if (d.name == "gf\\enemy.dat|tamo") return d.blend == KIT_BLEND_ADD ? "shots" : "heavy shots";
-    if (d.name == "gf\\system.dat|effect") return "beams";
+    // The effect sheet: the beam's cell, the glow (layer 1), the blast
+    // (layer 0).
+    if (d.name == "gf\\system.dat|effect") {
+        if (d.src.left == 288) return "beams";
+        return d.src.top == 360 ? "effects under" : "effects over";
+    }
     if (d.name == "gf\\system.dat|cutin01") return "cut-ins";
     if (d.name == "gf\\system.dat|perticle") return "particles";
     if (d.name == "gf\\3dbg.dat|st01_lens") return "background";
@@ -513,16 +531,18 @@ std::string LayerOf(const KitDrawRecord& d)
     return d.name;
 }
 
-// One stage frame with something in every layer there is: a flash, a
-// cut-in, stage objects in both passes (one with state 2, one of a layer
-// that is never drawn), a shot (with a delayed one and one of active 2
-// beside it), the heroine, a particle, a beam, heavy shots, a popup, the
-// HUD and the fade.
+// One stage frame with something in every layer there is: the background,
+// a flash, a cut-in, effects of both layers (a waiting one and one of
+// layer 2 beside them), stage objects in both passes (one with state 2,
+// one of a layer that is never drawn), a shot (with a delayed one and one
+// of active 2 beside it), the heroine, a particle, a beam, heavy shots, a
+// popup, the HUD and the fade.
 struct BusyFrame {
     std::vector<std::string> layers;  // in drawing order, each run of one layer once
     int shots = 0;
     int heavyShots = 0;
     int enemies = 0;
+    int effects = 0;
 };
 
 BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32_t phase)
@@ -562,6 +582,12 @@ BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32
     StartFlash();
     Flashes[0].age = 30;
     StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
+    // Effects under the sprites (layer 1) and over them (layer 0); one
+    // waiting (age -1 when drawn), one of another layer: neither is drawn.
+    Effects[0] = EffectSlot{1, 0, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
+    Effects[1] = EffectSlot{1, 0, EFFECT_GLOW, 1, 320, 240, 0, 1, 1};
+    Effects[2] = EffectSlot{1, paused ? -1 : -2, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
+    Effects[3] = EffectSlot{1, 0, EFFECT_BLAST, 2, 320, 240, 0, 1, 1};
     SpawnShot(121, 400, 300, 0, 0, 0, -1);  // a rival-sheet shot
     // Waiting: age -1 when drawn (an unpaused frame ages it first).
     SpawnShot(121, 450, 300, 0, 0, paused ? -1 : -2, -1);
@@ -590,6 +616,10 @@ BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32
         frame.shots += layer == "shots" ? 1 : 0;
         frame.heavyShots += layer == "heavy shots" ? 1 : 0;
         frame.enemies += layer.starts_with("enemies") ? 1 : 0;
+        // The fixture's effects, at the centre (a running frame adds the
+        // heavy shot's glows).
+        const bool centred = d.dst.left + d.dst.right == 640 && d.dst.top + d.dst.bottom == 480;
+        frame.effects += layer.starts_with("effects") && centred ? 1 : 0;
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
         if (d.op == KitDrawOp::ClearTarget) {
             EXPECT_EQ(d.color, 0xFF102030u);
@@ -625,12 +655,13 @@ TEST(StageScene, DrawsItsLayersInOrder)
         // The copy takes the previous frame before the clear.
         if (c.slowMotion) expected.push_back("copy");
         // The background's lens flare over its 3D models.
-        for (const char* layer : {"clear", "clear depth", "background", "flash", "cut-ins", "enemies back",
-                                  "enemies front", "shots", "heroine", "particles"}) {
+        for (const char* layer : {"clear", "clear depth", "background", "flash", "cut-ins", "effects under",
+                                  "enemies back", "enemies front", "shots", "heroine", "particles"}) {
             expected.push_back(layer);
         }
         if (c.paused) expected.push_back("beams");
         expected.push_back("heavy shots");
+        expected.push_back("effects over");
         expected.push_back("popups");
         if (c.phase != 9 && c.phase != 13) expected.push_back("hud");
         // The afterimage lies over the HUD and under the fade.
@@ -643,6 +674,7 @@ TEST(StageScene, DrawsItsLayersInOrder)
         EXPECT_EQ(frame.shots, 1) << name;
         EXPECT_EQ(frame.heavyShots, 1) << name;
         EXPECT_EQ(frame.enemies, 3) << name;
+        EXPECT_EQ(frame.effects, 2) << name;  // layers 0 and 1, of age 0 or more
         // The background renders its models after the clears, before any
         // 2D draw.
         ASSERT_FALSE(kit.Record().renders.empty()) << name;
