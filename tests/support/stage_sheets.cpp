@@ -333,7 +333,7 @@ Canvas ParticleSheet()
 Canvas EffectSheet()
 {
     Canvas c(512, 512);
-    GlowGrid(c, 0, 0, 512, 320, 64, 0xFFC060);
+    GlowGrid(c, 0, 0, 512, 512, 64, 0xFFC060);
     CellGlow(c, {288, 360, 367, 399}, 0xFF80C0);
     return c;
 }
@@ -471,16 +471,17 @@ void FillBusyStage(const BusyStageSize& size)
         const float angle = r.Range(-3.1f, 3.1f);
         RegisterBeam(beamKinds[r.Pick(static_cast<int32_t>(std::size(beamKinds)))], x, y, angle, 0);
     }
+    // Explosions, glows and smoke, each in its kind's layer.
+    const int32_t effectKinds[] = {EFFECT_BLAST,         EFFECT_EXPLOSION, EFFECT_GLOW,
+                                   EFFECT_BIG_EXPLOSION, EFFECT_SMOKE,     EFFECT_BLAST_GLOW};
     for (int32_t i = 0; i < size.effects && i < EFFECT_COUNT; ++i) {
-        EffectSlot& e = Effects[i];
-        e = EffectSlot{};
-        e.active = 1;
-        e.age = r.Pick(20);
-        e.kind = 2;
-        e.layer = i % 3 == 0 ? 1 : 0;
-        r.Place(e.x, e.y);
-        e.alpha = 1;
-        e.scale = 1;
+        float x = 0;
+        float y = 0;
+        r.Place(x, y);
+        const int32_t kind = effectKinds[r.Pick(static_cast<int32_t>(std::size(effectKinds)))];
+        const int32_t age = r.Pick(12);
+        SpawnEffect(kind, x, y, r.Range(-3.1f, 3.1f), 0);
+        Effects[i].age = age;
     }
     for (int32_t i = 0; i < size.popups && i < POPUP_COUNT; ++i) {
         Popups[i] =
