@@ -10,8 +10,8 @@
 // count and the load. The cases after the full frame fill one pool each
 // over the same base frame (the flash, the cut-in, the heroine, the HUD,
 // slow motion), so that a case's time less the base's is that layer's
-// cost. Runs on the display-less SDL driver unless SDL_VIDEODRIVER names
-// another.
+// cost; the last two take slow motion and the HUD out of the base. Runs
+// on the display-less SDL driver unless SDL_VIDEODRIVER names another.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -59,6 +59,8 @@ std::string LoadAverage()
 struct FrameCase {
     const char* name;
     BusyStageSize size;
+    uint8_t slowMotion = 1;
+    int32_t phase = STAGE_PHASE_WAVES;
 };
 
 const FrameCase FRAME_CASES[] = {
@@ -71,6 +73,10 @@ const FrameCase FRAME_CASES[] = {
     {"50 beams", {0, 0, 0, 0, 50, 0, 0}},
     {"200 enemies", {0, 0, 0, 0, 0, 200, 0}},
     {"30 popups", {0, 0, 0, 0, 0, 0, 30}},
+    // The base less the copy and the afterimage, and less the HUD (phase 9
+    // draws none).
+    {"base, no slow motion", {0, 0, 0, 0, 0, 0, 0}, 0},
+    {"base, no HUD", {0, 0, 0, 0, 0, 0, 0}, 1, STAGE_PHASE_OPENING_TALK},
 };
 
 void StageFrame(benchmark::State& state)
@@ -92,7 +98,8 @@ void StageFrame(benchmark::State& state)
     FillBusyStage(c.size);
     StageUpdateRan = 1;  // the forest scrolls on as in play
     FadeState.mode = FADE_NONE;
-    SetSlowMotion(1);
+    SetSlowMotion(c.slowMotion);
+    StagePhase = c.phase;
     auto frame = []() {
         StageDraw();
         glFinish();
