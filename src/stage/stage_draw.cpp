@@ -10,6 +10,7 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
 #include "kit/kit.h"
+#include "rivals/actor_pool.h"
 #include "scenery/scenery.h"
 #include "shell/fade.h"
 #include "stage/effects.h"
@@ -29,15 +30,6 @@ namespace {
 constexpr KitRect SCREEN{0, 0, 640, 480};
 // The previous frame over this one at alpha 160 of 255.
 constexpr uint32_t AFTERIMAGE_COLOUR = 0xA0FFFFFFu;
-
-// Interim until the actor pool's passes land (issue 23): DrawActor for
-// every actor with a nonzero active field and a type of 100 or more.
-void DrawActorsUnderEnemies() {}
-// Interim (issue 23): DrawActor for the other active actors, type below 100.
-void DrawActorsOverEnemies() {}
-// Interim (issue 23): slot 3 once more, above every other actor and enemy,
-// while it is active with type 24 and action 3.
-void DrawActorRedraw() {}
 
 // Interim until the conversations land (issue 24): the two portraits and
 // the conversation window.
@@ -126,6 +118,8 @@ void DrawFlatLayers()
     DrawFlash();
     DrawCutIns();
     DrawEffectLayer(1);
+    // Actors of type 100 and above under the enemies, the others over them,
+    // then the second layer of slot 3.
     DrawActorsUnderEnemies();
     DrawEnemyLayer(ENEMY_LAYER_BACK);
     DrawEnemyLayer(ENEMY_LAYER_FRONT);

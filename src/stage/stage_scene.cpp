@@ -122,6 +122,7 @@ void RunUpdateChain()
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateActors();
             UpdateEffects();
             UpdateHeavyShots();
             UpdateShots();

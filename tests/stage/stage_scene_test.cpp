@@ -406,6 +406,13 @@ TEST(StageScene, UpdateChainByPhase)
         HeadlessKit kit;
         StartStageDirect(kit, 0, MODE_PRACTICE);
         StagePhase = c.phase;
+        // The stage-1 rival (type below 100: over the enemies), with active 2:
+        // drawn, never updated.
+        Actors[1] = ActorSlot{};
+        Actors[1].active = 2;
+        Actors[1].type = ACTOR_TAMO;
+        Actors[1].x = 560;
+        Actors[1].y = 420;
         for (PopupSlot& popup : Popups) popup = PopupSlot{};  // the stage start keeps them
         SpawnPopup(POPUP_HIT, 0, 100, 100);
         StartFlash();
@@ -508,7 +515,10 @@ std::string LayerOf(const KitDrawRecord& d)
     if (d.name == "gf\\enemy.dat|enemy01") return d.dst.left < 200 ? "enemies front" : "enemies back";
     // The rival sheet: the energy shot draws additively, the heavy shot
     // alpha blended.
-    if (d.name == "gf\\enemy.dat|tamo") return d.blend == KIT_BLEND_ADD ? "shots" : "heavy shots";
+    if (d.name == "gf\\enemy.dat|tamo") {
+        if (d.blend == KIT_BLEND_ADD) return "shots";
+        return d.dst.top > 350 ? "actors over" : "heavy shots";  // the rival stands low
+    }
     // The effect sheet: the beam's cell, the glow (layer 1), the blast
     // (layer 0).
     if (d.name == "gf\\system.dat|effect") {
@@ -534,8 +544,8 @@ std::string LayerOf(const KitDrawRecord& d)
 // One stage frame with something in every layer there is: the background,
 // a flash, a cut-in, effects of both layers (a waiting one and one of
 // layer 2 beside them), stage objects in both passes (one with state 2,
-// one of a layer that is never drawn), a shot (with a delayed one and one
-// of active 2 beside it), the heroine, a particle, a beam, heavy shots, a
+// one of a layer that is never drawn), the rival over them, a shot (with
+// a delayed one and one of active 2 beside it), the heroine, a particle, a beam, heavy shots, a
 // popup, the HUD and the fade.
 struct BusyFrame {
     std::vector<std::string> layers;  // in drawing order, each run of one layer once
@@ -577,6 +587,13 @@ BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32
         Enemies[i].backLayer = StageTable.records[objects[i].type].backLayer[0];
         Enemies[i].x = Enemies[i].partX[0] = objects[i].x;
     }
+    // The stage-1 rival (type below 100: over the enemies), with active 2:
+    // drawn, never updated.
+    Actors[1] = ActorSlot{};
+    Actors[1].active = 2;
+    Actors[1].type = ACTOR_TAMO;
+    Actors[1].x = 560;
+    Actors[1].y = 420;
     for (PopupSlot& popup : Popups) popup = PopupSlot{};
     SpawnPopup(POPUP_HIT, 0, 200, 200);
     StartFlash();
@@ -656,7 +673,7 @@ TEST(StageScene, DrawsItsLayersInOrder)
         if (c.slowMotion) expected.push_back("copy");
         // The background's lens flare over its 3D models.
         for (const char* layer : {"clear", "clear depth", "background", "flash", "cut-ins", "effects under",
-                                  "enemies back", "enemies front", "shots", "heroine", "particles"}) {
+                                  "enemies back", "enemies front", "actors over", "shots", "heroine", "particles"}) {
             expected.push_back(layer);
         }
         if (c.paused) expected.push_back("beams");
