@@ -307,6 +307,7 @@ Canvas EnemySheet()
 Canvas RivalSheet()
 {
     Canvas c(512, 512);
+    CellGlow(c, {0, 0, 69, 69}, 0xE04080);  // the rival standing
     CellGlow(c, {140, 0, 187, 47}, 0xFFA040);
     CellGlow(c, {188, 0, 235, 47}, 0xFFA040);
     CellGlow(c, {354, 0, 401, 47}, 0xFF40C0);
