@@ -22,8 +22,6 @@ uint64_t HashBytes(uint64_t hash, const void* data, size_t size)
     return hash;
 }
 
-constexpr uint64_t FNV_OFFSET = 0xCBF29CE484222325ull;
-
 }  // namespace
 
 RandomCallLog::RandomCallLog(bool keepEntries) : keepEntries_(keepEntries)
@@ -34,7 +32,6 @@ RandomCallLog::RandomCallLog(bool keepEntries) : keepEntries_(keepEntries)
         abort();
     }
     ActiveLog = this;
-    digest_.hash = FNV_OFFSET;
     SetRandomCallHook(RecordCall);
 }
 
@@ -47,7 +44,7 @@ RandomCallLog::~RandomCallLog()
 void RandomCallLog::Clear()
 {
     entries_.clear();
-    digest_ = RandomCallDigest{0, FNV_OFFSET};
+    digest_ = RandomCallDigest{};
 }
 
 std::vector<RandomCallEntry> RandomCallLog::CallsOf(std::string_view routine) const
@@ -69,7 +66,7 @@ size_t RandomCallLog::CountOf(std::string_view routine) const
 RandomCallDigest RandomCallLog::TakeDigest()
 {
     const RandomCallDigest taken = digest_;
-    digest_ = RandomCallDigest{0, FNV_OFFSET};
+    digest_ = RandomCallDigest{};
     return taken;
 }
 

@@ -23,11 +23,11 @@ struct RandomCallEntry {
     std::string routine;  // "" outside every named routine
 };
 
-// The calls since the digest was last taken: how many and a hash of their
-// functions, arguments, results and routines.
+// The calls since the digest was last taken: how many and a hash (64-bit
+// FNV-1a) of their functions, arguments, results and routines.
 struct RandomCallDigest {
     uint64_t count = 0;
-    uint64_t hash = 0;
+    uint64_t hash = 0xCBF29CE484222325ull;  // of no call
     bool operator==(const RandomCallDigest&) const = default;
 };
 
