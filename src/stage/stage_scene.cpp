@@ -8,6 +8,7 @@
 #include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/scenery.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/music.h"
@@ -148,7 +149,7 @@ void DrawEnemyLayers()
 }
 
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the stage
+// that exist so far: the 3D background, flashes and cut-ins, the stage
 // objects, the shots, the particles, the beams, the heavy shots, popups,
 // the fade, and the pause menu above the fade.
 void DrawStageFrame()
@@ -164,6 +165,9 @@ void DrawStageFrame()
     SetRenderState(KIT_RS_ZWRITEENABLE, 1);
     SetRenderState(KIT_RS_FOGENABLE, 1);
     SetBlendingType(KIT_BLEND_ALPHA);
+    // Outside the generator lock: the backgrounds of stages 2 and 7 draw
+    // numbers.
+    DrawStageScenery();
     SetRenderState(KIT_RS_FOGENABLE, 0);
     SetRenderState(KIT_RS_ZENABLE, 0);
     {
@@ -291,6 +295,8 @@ void StageInit()
     ResetPhaseTimer();
     ResetPause();
     StagePhase = STAGE_PHASE_WAVES;
+    // The first user of the seeded generator: nothing draws in between.
+    CreateStageScenery();
 
     StartFade(FADE_UNCOVER_WIPE, 0.01f);
     ClearInput();
@@ -343,6 +349,7 @@ void StageRelease()
         Release(GameState.camera);
         GameState.camera = KitCamera{};
     }
+    ReleaseStageScenery();
 
     if (GameMode >= MODE_ARCADE) {
         CurrentScene = SCENE_RESULT;

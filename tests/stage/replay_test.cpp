@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,11 @@
 
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
+#include "scenery/stage2_scenery.h"
+#include "scenery/stage4_scenery.h"
+#include "scenery/stage5_scenery.h"
+#include "scenery/stage6_scenery.h"
+#include "scenery/stage7_scenery.h"
 #include "stage/game_state.h"
 #include "stage/particles.h"
 #include "stage/player.h"
@@ -241,6 +247,60 @@ ReplayRun StageRun(Coverage* coverage, const std::vector<PauseWindow>& pauses = 
     return run;
 }
 
+// Counts the live frames that took no input word (paused, or the frame in
+// which the pause closes) and, of those, the ones that changed anything
+// but the pause menu: such frames must move nothing.
+struct StillFrames {
+    int32_t lastWords = -1;
+    std::vector<StateHashPart> lastParts;
+    int still = 0;
+    int moved = 0;
+
+    static std::vector<StateHashPart> Parts()
+    {
+        std::vector<StateHashPart> parts = HashStageStateParts();
+        std::erase_if(parts, [](const StateHashPart& p) { return p.name == "pause menu"; });
+        return parts;
+    }
+
+    // Before each live kit frame: the state the frame before left.
+    void Observe()
+    {
+        std::vector<StateHashPart> parts = Parts();
+        if (!lastParts.empty() && StageFrame == lastWords) {
+            still += 1;
+            if (!FirstDifferingPart(parts, lastParts).empty()) moved += 1;
+        }
+        lastWords = StageFrame;
+        lastParts = std::move(parts);
+    }
+};
+
+// Adds the still-frame watch to a run, last: it takes the state again
+// after the run's own writes at each new stage frame, which come after the
+// live frame's look.
+void WatchStillFrames(ReplayRun& run, StillFrames& watch)
+{
+    run.onLiveFrame = [&watch, inner = run.onLiveFrame](int frame, HeadlessFrameInput& input) {
+        watch.Observe();
+        if (inner) inner(frame, input);
+    };
+    run.atStageFrame = [&watch, inner = run.atStageFrame](int32_t stageFrame) {
+        if (inner) inner(stageFrame);
+        watch.lastParts = StillFrames::Parts();
+    };
+}
+
+// Adds writes that patterns, actors and scripts would make, by stage frame,
+// to a run's own (they come first).
+void AddStageWrites(ReplayRun& run, std::function<void(int32_t)> writes)
+{
+    run.atStageFrame = [writes = std::move(writes), inner = run.atStageFrame](int32_t stageFrame) {
+        writes(stageFrame);
+        if (inner) inner(stageFrame);
+    };
+}
+
 TEST(Replay, PlaybackRepeatsTheLiveStage)
 {
     Coverage coverage;
@@ -284,7 +344,10 @@ TEST(Replay, PlaybackRepeatsALiveStageThatWasPaused)
     // Paused twice in live play; the replay holds no word for the paused
     // frames and never opens the menu, yet goes through the same states.
     const std::vector<PauseWindow> pauses = {{700, 780}, {1500, 1600}};
-    const ReplayCheckResult check = CheckReplay(StageRun(nullptr, pauses), {"pause menu"});
+    ReplayRun run = StageRun(nullptr, pauses);
+    StillFrames still;
+    WatchStillFrames(run, still);
+    const ReplayCheckResult check = CheckReplay(run, {"pause menu"});
     ASSERT_EQ(check.live.trace.size(), static_cast<size_t>(kStageFrames));
     ASSERT_EQ(check.live.replayFile.size() >= REPLAY_WORDS_OFFSET + 4u * kStageFrames, true);
     ASSERT_TRUE(check.playback.finished);
@@ -294,7 +357,172 @@ TEST(Replay, PlaybackRepeatsALiveStageThatWasPaused)
     std::string part;
     EXPECT_NE(FirstDifference(check.live.trace, check.playback.trace, part), 0);
     EXPECT_EQ(part, "pause menu");
+    // The paused frames and the frames in which the menu closed moved
+    // nothing.
+    EXPECT_GT(still.still, 150);
+    EXPECT_EQ(still.moved, 0);
 }
+
+// Stage 2 paused while its camera dives: the background draws the bubbles'
+// numbers in its per-frame routine, which also runs in paused frames.
+TEST(Replay, PlaybackRepeatsAStage2DivePausedUnderWater)
+{
+    const std::vector<PauseWindow> pauses = {{420, 500}, {700, 780}};
+    ReplayRun run = StageRun(nullptr, pauses);
+    run.stage = 1;
+    run.frames = 1400;
+    run.liveFrameLimit = 1400 + 1 + kFramesPerPause * 2;
+    // Pattern 39's dive at stage frame 100: from 140 toward -50 by 0.5,
+    // under the water from about frame 380, at -40 by about 460. Pattern 40
+    // sends the camera up again at frame 900.
+    float lowest = 150;
+    AddStageWrites(run, [&lowest](int32_t stageFrame) {
+        if (stageFrame == 100) {
+            Stage2Scenery.cameraTarget = -50;
+            Stage2Scenery.cameraStep = 0.5f;
+        }
+        if (stageFrame == 900) Stage2Scenery.cameraTarget = 150;
+        lowest = std::min(lowest, Stage2Scenery.cameraHeight);
+    });
+    StillFrames still;
+    WatchStillFrames(run, still);
+    const ReplayCheckResult check = CheckReplay(run, {"pause menu"});
+    ASSERT_EQ(check.live.trace.size(), 1400u);
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_GT(still.still, 150);
+    EXPECT_EQ(still.moved, 0);
+    EXPECT_LT(lowest, -49.0f);                              // down where the bubbles draw, also while paused
+    EXPECT_NEAR(Stage2Scenery.cameraHeight, 150.0f, 0.5f);  // back up, resting within a step
+    EXPECT_EQ(GameState.GameStateTextures.clearColor, STAGE2_AIR_COLOR);
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
+}
+
+// Stages 4 to 7 with the writes their patterns, actors and scripts make to
+// the backgrounds, at fixed stage frames, and a pause; without the shot
+// schedule, to keep the runs short.
+struct LaterBackground {
+    int32_t stage;
+    std::function<void(int32_t)> writes;
+    // Where the writes sent the background, once the run is over.
+    std::function<void()> check;
+};
+
+const LaterBackground LaterBackgrounds[] = {
+    {3,
+     [](int32_t f) {
+         // Patterns 93, 95 and 94.
+         if (f == 150) Stage4Scenery.rollTarget = -0.6f;
+         if (f == 450) Stage4Scenery.rollTarget = 0.6f;
+         if (f == 800) Stage4Scenery.rollTarget = 0;
+     },
+     [] {
+         EXPECT_GE(Stage4Scenery.roll, 0.0f);
+         EXPECT_LT(Stage4Scenery.roll, 0.01f);
+     }},
+    {4,
+     [](int32_t f) {
+         Stage5SceneryData& s = Stage5Scenery;
+         if (f == 100) {  // pattern 69
+             s.phase = STAGE5_CLOSING_IN;
+             s.orbitAngle = 0;
+             s.turnSpeed = 0.001f;
+             s.height = -50;
+             s.radius = 600;
+             s.lookAtHeight = 300;
+             s.scrollLower = 0;
+             s.scrollUpper = 0;
+             s.swayAmplitude = 1;
+             s.swayPhase = 3.1415927f;
+         }
+         if (f == 1000) s.phase = STAGE5_RIVAL;  // the stage script
+     },
+     [] {
+         EXPECT_EQ(Stage5Scenery.phase, STAGE5_RIVAL);
+         EXPECT_NEAR(Stage5Scenery.turnSpeed, 0.002, 0.00002);
+     }},
+    {5,
+     [](int32_t f) {
+         Stage6SceneryData& s = Stage6Scenery;
+         if (f == 150) {  // pattern 60
+             s.swayOn = 0;
+             s.yawTarget = 0;
+         }
+         if (f == 450) {  // pattern 61
+             s.swayOn = 1;
+             s.yawTarget = 1.5707964f;
+         }
+         if (f == 700) {  // pattern 88
+             s.speed = 0.5f;
+             s.swayOn = 0;
+             s.swayPhase = 0;
+             s.yaw = 0;
+             s.yawTarget = 0;
+         }
+         if (f == 950) s.speed = 4.0f;  // pattern 89
+     },
+     [] {
+         EXPECT_EQ(Stage6Scenery.speed, 4.0f);
+         EXPECT_EQ(Stage6Scenery.swayPhase, 0.0f);
+         EXPECT_LE(Stage6Scenery.yaw, 0.0f);
+         EXPECT_GT(Stage6Scenery.yaw, -0.008f);
+     }},
+    {6,
+     [](int32_t f) {
+         Stage7SceneryData& s = Stage7Scenery;
+         if (f == 50) s.cameraTarget = 100;  // the opening actor
+         if (f == 200) {
+             s.state = STAGE7_CORRIDOR;
+             s.corridorYaw = 0;
+         }
+         if (f > 250 && f < 450) {  // pattern 122
+             s.corridorYaw = std::min(1.5707964f, 0.01f * static_cast<float>(f - 250));
+         }
+         if (f == 450) {  // pattern 120
+             s.state = STAGE7_NIGHT_SKY;
+             GameState.GameStateTextures.clearColor = 0xFF001CB4u;
+             SetFog(0, 1000, 0xFF001CB4u);
+             s.rotationMode = STAGE7_CAMERA_STILL;
+             s.yawPhase = 0;
+             s.pitchPhase = -1.5707964f;
+         }
+         if (f == 600) s.rotationMode = STAGE7_CAMERA_LEVEL;    // the last rival
+         if (f == 800) s.rotationMode = STAGE7_CAMERA_SWAY;     // conversation 9 ends
+         if (f == 1000) s.rotationMode = STAGE7_CAMERA_RETURN;  // the rival is defeated
+     },
+     [] {
+         EXPECT_EQ(Stage7Scenery.state, STAGE7_NIGHT_SKY);
+         EXPECT_EQ(Stage7Scenery.yawPhase, 0.0f);
+         EXPECT_EQ(Stage7Scenery.pitchPhase, 4.712389f);
+     }},
+};
+class LaterBackgroundReplay : public ::testing::TestWithParam<LaterBackground> {};
+
+TEST_P(LaterBackgroundReplay, PlaybackRepeatsTheLiveStage)
+{
+    const LaterBackground& c = GetParam();
+    ReplayRun run = StageRun(nullptr, {{600, 680}});
+    run.stage = c.stage;
+    run.frames = 1200;
+    run.liveFrameLimit = 1200 + 1 + kFramesPerPause;
+    run.atStageFrame = {};
+    AddStageWrites(run, c.writes);
+    StillFrames still;
+    WatchStillFrames(run, still);
+    const ReplayCheckResult check = CheckReplay(run, {"pause menu"});
+    ASSERT_EQ(check.live.trace.size(), 1200u);
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_GT(still.still, 60);
+    EXPECT_EQ(still.moved, 0);
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
+    c.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, LaterBackgroundReplay, ::testing::ValuesIn(LaterBackgrounds),
+                         [](const ::testing::TestParamInfo<LaterBackground>& info) {
+                             return "Stage" + std::to_string(info.param.stage + 1);
+                         });
 
 TEST(Replay, PlaybackRepeatsALiveStageThroughSlowMotion)
 {

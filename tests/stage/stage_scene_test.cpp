@@ -516,6 +516,7 @@ TEST(StageScene, DrawsItsLayersInOrder)
     OpenPause();  // a paused frame: the pools stand still and are drawn
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
+    kit.Record().renders.clear();
     RunFrame(kit);
 
     std::vector<std::string> layers;
@@ -534,11 +535,12 @@ TEST(StageScene, DrawsItsLayersInOrder)
         }
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
     }
+    // The background's lens flare first, drawn over its 3D models.
     const std::vector<std::string> expected = {
-        "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",     "gf\\enemy.dat|enemy01 back",
-        "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo shot",    "gf\\system.dat|perticle",
-        "gf\\system.dat|effect",       "gf\\enemy.dat|tamo heavy",   "gf\\player.dat|player",
-        "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
+        "gf\\3dbg.dat|st01_lens",     "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",
+        "gf\\enemy.dat|enemy01 back", "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo shot",
+        "gf\\system.dat|perticle",    "gf\\system.dat|effect",       "gf\\enemy.dat|tamo heavy",
+        "gf\\player.dat|player",      "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
     };
     EXPECT_EQ(layers, expected);
     int shots = 0;
@@ -550,9 +552,12 @@ TEST(StageScene, DrawsItsLayersInOrder)
     }
     EXPECT_EQ(shots, 1);       // the delayed one waits
     EXPECT_EQ(heavyShots, 1);  // so does the delayed heavy shot
+    // The background renders its models before any 2D draw.
+    ASSERT_FALSE(kit.Record().renders.empty());
+    for (const KitModelRender& render : kit.Record().renders) EXPECT_EQ(render.drawsBefore, 2u);
     // 2D from the flash on: no depth test, no fog.
     for (const KitDrawRecord& d : kit.Draws()) {
-        if (d.op != KitDrawOp::Draw) continue;
+        if (d.op != KitDrawOp::Draw || d.name == "gf\\3dbg.dat|st01_lens") continue;
         EXPECT_FALSE(d.states.depthTest);
         EXPECT_FALSE(d.states.fog);
     }

@@ -13,6 +13,7 @@
 #include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
+#include "support/scenery_hash.h"
 
 // Every record hashed field by field below, with its size and field count.
 static_assert(IsHashedWhole<HitShape, 12, 3>());
@@ -323,6 +324,7 @@ std::vector<StateHashPart> HashStageStateParts()
         {"screen effects", HashScreenEffects()},
         {"stage variables", HashStageVariables()},
         {"pause menu", HashPauseMenu()},
+        {"scenery", HashStageScenery()},
         {"random", HashRandom()},
     };
 }
