@@ -20,6 +20,7 @@
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/weapons/weapon_tables.h"
 #include "support/headless_game.h"
 #include "support/replay_check.h"
 #include "support/sprite_tables.h"
@@ -62,6 +63,17 @@ const std::vector<ScriptedRun>& ScriptedRuns()
          .inputSeed = 4242,
          .pauses = {},
          .spawns = SpawnShotSchedule},
+        {.name = "stage1-hypers",
+         .stage = 0,
+         .mode = MODE_PRACTICE,
+         .difficulty = DIFFICULTY_NORMAL,
+         .weaponA = 12,
+         .weaponB = 7,
+         .option = 3,
+         .stageFrames = 2000,
+         .inputSeed = 4242,
+         .pauses = {},
+         .spawns = TopUpHyperGauge},
     };
     return runs;
 }
@@ -115,6 +127,11 @@ void SpawnShotSchedule(int32_t stageFrame)
         const float y = s.atHeroine ? PlayerState.y : s.y;
         SpawnShot(s.type, x, y, s.angle, s.owner, s.startAge, -1);
     }
+}
+
+void TopUpHyperGauge(int32_t stageFrame)
+{
+    if (stageFrame % 150 == 0) PlayerState.hyper = 3.0f;
 }
 
 // --- Fixture tables ---------------------------------------------------------
@@ -480,6 +497,14 @@ bool CheckCoverage(const ScriptedRun& run, const Coverage& c, std::string& error
     }
     if (run.spawns == SpawnShotSchedule && (c.shots < 20 || c.particles == 0)) {
         missing << " energy shots and particles (" << c.shots << ", " << c.particles << ");";
+    }
+    if (run.spawns == TopUpHyperGauge) {
+        for (int32_t weapon : {run.weaponA, run.weaponB}) {
+            const int32_t state = GetWeaponState(weapon);
+            if (c.states.count(state) == 0) missing << " weapon " << weapon << ";";
+        }
+        // The walk presses V without X: weapon A's hyper.
+        if (c.states.count(GetWeaponState(run.weaponA) + 1) == 0) missing << " the hyper of weapon A;";
     }
     if (missing.str().empty()) return true;
     error = std::string(run.name) + ": the run no longer covers" + missing.str();
