@@ -2,6 +2,7 @@
 // shells about the heroine while she holds still.
 #include "kit/kit.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/shots/heavy_shots.h"
 #include "stage/weapons/weapon_blocks.h"
 #include "stage/weapons/weapon_routines.h"
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr int32_t SE_SHELL = SE_GUN23;
-constexpr int32_t EFFECT_MUZZLE_BLAST = 1;
-constexpr int32_t EFFECT_SPARK = 3;
 
 }  // namespace
 
@@ -22,7 +21,7 @@ void UpdateBazooka(const int32_t[ACTION_STATE_COUNT])
     if (t == 0) TargetAim();
     if (t == 15) {
         Recoil(8.0);
-        SpawnWeaponEffect(EFFECT_MUZZLE_BLAST, p.x, p.y, 0);
+        SpawnWeaponEffect(EFFECT_BLAST, p.x, p.y, 0);
         SpawnWeaponHeavyShot(HEAVY_BAZOOKA_SHELL, p.x, p.y, p.aim, 0, -1);
         PlaySE(SE_SHELL);
         SwitchOn();
@@ -51,7 +50,7 @@ void UpdateBazookaHyper(const int32_t[ACTION_STATE_COUNT])
         const float x = static_cast<float>(static_cast<double>(p.x) + rx);
         const float y = static_cast<float>(static_cast<double>(p.y) + ry);
         SpawnWeaponHeavyShot(HEAVY_HOMING_SHELL, x, y, p.aim, 0, p.lockTarget);
-        SpawnWeaponEffect(EFFECT_SPARK, x, y, p.aim);
+        SpawnWeaponEffect(EFFECT_POINT_BLANK_RING, x, y, p.aim);
     }
     EndAfterAndSwitch(45);
 }

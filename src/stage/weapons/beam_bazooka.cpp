@@ -2,6 +2,7 @@
 // early, full once charged; and the hyper's growing ball of light that
 // bursts into a great shot.
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/weapons/weapon_blocks.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int32_t SE_BLAST = SE_BOM26_A;
-constexpr int32_t EFFECT_CHARGE_GLOW = 13;
 constexpr int32_t PARTICLE_GATHERING_SPARK = 51;
 
 }  // namespace
@@ -27,7 +27,7 @@ void UpdateBeamBazooka(const int32_t boundButtons[ACTION_STATE_COUNT])
     bool aimAndCreep = false;
     if (t >= 15 && t < 60 && !held) {
         Recoil(8.0);
-        SpawnWeaponEffect(EFFECT_CHARGE_GLOW, p.x, p.y, p.aim);
+        SpawnWeaponEffect(EFFECT_BEAM_BAZOOKA_FLARE, p.x, p.y, p.aim);
         SpawnWeaponShot(t < 39 ? SHOT_BEAM_BAZOOKA_LIGHT : SHOT_BEAM_BAZOOKA_FULL, p.x, p.y, p.aim);
         PlaySE(SE_BLAST);
         SwitchOn();
@@ -37,7 +37,7 @@ void UpdateBeamBazooka(const int32_t boundButtons[ACTION_STATE_COUNT])
         if (t > 15 && t < 60) {
             const FieldPoint glow = PointFromHeroine(24, 0, p.aim);
             SpawnWeaponParticles(PARTICLE_GATHERING_SPARK, 1, glow.x, glow.y, 0);
-            if (t >= 40 && t % 5 == 0) SpawnWeaponEffect(EFFECT_CHARGE_GLOW, glow.x, glow.y, p.aim);
+            if (t >= 40 && t % 5 == 0) SpawnWeaponEffect(EFFECT_BEAM_BAZOOKA_FLARE, glow.x, glow.y, p.aim);
         }
         if (t == 59) {
             // Here the button is held: a release was fired above.
@@ -88,7 +88,7 @@ void UpdateBeamBazookaHyper(const int32_t[ACTION_STATE_COUNT])
     }
     if (t >= 10 && t % 5 == 0) {
         const FieldPoint glow = PointFromHeroine(20, 0, p.aim);
-        SpawnWeaponEffect(EFFECT_CHARGE_GLOW, glow.x, glow.y, p.aim);
+        SpawnWeaponEffect(EFFECT_BEAM_BAZOOKA_FLARE, glow.x, glow.y, p.aim);
     }
     Drift(DRIFT_LOSS);
     ClampHeroineToField();

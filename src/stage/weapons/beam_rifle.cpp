@@ -3,6 +3,7 @@
 // bar of light.
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/weapons/weapon_blocks.h"
 #include "stage/weapons/weapon_routines.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr int32_t SE_BEAM = SE_NOISE21_SHOOT09;
 constexpr int32_t SE_GREAT_BEAM = SE_GUN11_R;
 constexpr int32_t PARTICLE_MUZZLE_SPARKS = 24;
-constexpr int32_t EFFECT_MUZZLE_FLASH = 7;
 
 }  // namespace
 
@@ -76,7 +76,7 @@ void UpdateBeamRifleHyper(const int32_t[ACTION_STATE_COUNT])
     }
     if (t == 20 || t == 27 || t == 34) {
         const FieldPoint muzzle = MuzzlePoint(100, -8);
-        SpawnWeaponEffect(EFFECT_MUZZLE_FLASH, muzzle.x, muzzle.y, PlayerState.aim);
+        SpawnWeaponEffect(EFFECT_RING_STREAK, muzzle.x, muzzle.y, PlayerState.aim);
     }
     EndAfterAndSwitch(50);
     CancelAfter(30);

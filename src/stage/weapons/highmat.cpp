@@ -2,6 +2,7 @@
 // and the hyper's four beams fixed on the aim she took as it started.
 #include "kit/kit.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/weapons/weapon_blocks.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int32_t SE_BEAM = SE_NOISE21_SHOOT09;
 constexpr int32_t SE_GREAT_BEAM = SE_GUN11_R;
-constexpr int32_t EFFECT_BEAM_GLOW = 44;
 
 // The hyper's emitters beside her, in firing order: the offset (turned by
 // the aim, never flipped), the beam's angle from the aim, and whether the
@@ -89,7 +89,7 @@ void UpdateHighmatHyper(const int32_t[ACTION_STATE_COUNT])
     }
     if (t >= 25 && t <= 55 && (t - 20) % 5 == 0) {
         const FieldPoint glow = PointFromHeroine(20, 0, p.aim);
-        SpawnWeaponEffect(EFFECT_BEAM_GLOW, glow.x, glow.y, p.aim);
+        SpawnWeaponEffect(EFFECT_HIGHMAT_FLARE, glow.x, glow.y, p.aim);
     }
     if (t == 20) PlaySE(SE_GREAT_BEAM);
     CancelAfter(45);

@@ -3,6 +3,7 @@
 // starts, and the hyper's bars of light dropped along the aim.
 #include "kit/kit.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/weapons/weapon_blocks.h"
 #include "stage/weapons/weapon_routines.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int32_t SE_BEAM = SE_NOISE21_SHOOT09;
-constexpr int32_t EFFECT_SPARK = 3;
 
 // One shot of a volley: one draw for its scatter.
 void FireScatteredShot(float scatter)
@@ -73,7 +73,7 @@ void UpdateSpreadHyper(const int32_t[ACTION_STATE_COUNT])
         const float v = RandomFloat(-60, 60);
         const float aim = PlayerState.aim;
         const FieldPoint spark = PointFromHeroine(u, v, aim);
-        SpawnWeaponEffect(EFFECT_SPARK, spark.x, spark.y, aim);
+        SpawnWeaponEffect(EFFECT_POINT_BLANK_RING, spark.x, spark.y, aim);
         const FieldPoint bar = PointFromHeroine(static_cast<float>(u + 480.0), v, aim);
         SpawnWeaponShot(SHOT_SPREAD_BAR, bar.x, bar.y, aim);
         PlaySE(SE_BEAM);

@@ -6,6 +6,7 @@
 #include "shell/geometry.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/screen_effects.h"
 #include "stage/shots/beams.h"
 #include "stage/weapons/weapon_blocks.h"
@@ -17,10 +18,6 @@ constexpr int32_t SE_SWING = SE_AIR01;
 constexpr int32_t SE_CUT = SE_SWORD3;
 constexpr int32_t SE_LAST_CUT = SE_SWORD2;
 constexpr int32_t SE_GREAT_CUT = SE_CRASH16_C;
-constexpr int32_t EFFECT_SPARK = 3;
-constexpr int32_t EFFECT_AFTERIMAGE = 7;
-constexpr int32_t EFFECT_GREAT_CUT = 11;
-constexpr int32_t EFFECT_DASH_RING = 14;
 constexpr double LUNGE_SPEED_LIMIT = 12.0;
 
 // The angle from the heroine to the locked target's centre; false when no
@@ -60,7 +57,7 @@ void UpdateSword(const int32_t boundButtons[ACTION_STATE_COUNT])
             p.speed = 14.0;
             p.state = PLAYER_SWORD_ALT;
             PlaySE(SE_SWING);
-            SpawnWeaponEffect(EFFECT_DASH_RING, p.x, p.y, p.aim);
+            SpawnWeaponEffect(EFFECT_DASH_OUT, p.x, p.y, p.aim);
             AddCappedHeat(0.1f);
         } else if (GetTargetCentre(p.lockTarget, tx, ty)) {
             const double dx = static_cast<double>(tx) - p.x;
@@ -128,7 +125,7 @@ void UpdateSwordCombo3(const int32_t[ACTION_STATE_COUNT])
         const FieldPoint cut = PointFromHeroine(40, 0, p.aim);
         RegisterWeaponBeam(BEAM_SWORD_3, cut.x, cut.y, p.aim);
         // KEPT: the spark shows 40 pixels to her right whatever the aim.
-        SpawnWeaponEffect(EFFECT_SPARK, static_cast<float>(p.x + 40.0), p.y, p.aim);
+        SpawnWeaponEffect(EFFECT_POINT_BLANK_RING, static_cast<float>(p.x + 40.0), p.y, p.aim);
         PlaySE(SE_LAST_CUT);
         AddUncappedHeat(0.1f);
     }
@@ -188,12 +185,12 @@ void UpdateSwordHyper(const int32_t[ACTION_STATE_COUNT])
             AimFromDirections();
             p.moveAngle = p.aim;
         }
-        SpawnWeaponEffect(EFFECT_GREAT_CUT, p.x, p.y, p.aim);
+        SpawnWeaponEffect(EFFECT_SWORD_WAVE, p.x, p.y, p.aim);
         RegisterWeaponBeam(BEAM_GREAT_CUT, p.x, p.y, p.aim);
         PlaySE(SE_GREAT_CUT);
     }
     if (t == 30) p.speed = 0;
-    if (t == 21 || t == 24 || t == 27 || t == 30) SpawnWeaponEffect(EFFECT_AFTERIMAGE, p.x, p.y, p.aim);
+    if (t == 21 || t == 24 || t == 27 || t == 30) SpawnWeaponEffect(EFFECT_RING_STREAK, p.x, p.y, p.aim);
     CancelAfter(35);
     MoveWithoutDecay();
     ClampHeroineToField();

@@ -105,7 +105,10 @@ TEST_F(SwordAndBlade, ThreeSwingsAddHeatAndOnlyTheLastIsUncapped)
             if (heatIndex >= 0 && c.heatBefore >= 0) PlayerState.heat = c.heatBefore;
             const float before = PlayerState.heat;
             const FrameRecord& f = press ? Frame({INPUT_Z}) : Frame();
-            for (const SpawnRecord& s : f.spawns) kinds.push_back(s.type);
+            for (const SpawnRecord& s : f.spawns) {
+                if (s.pool == POOL_BEAM) kinds.push_back(s.type);
+            }
+            EXPECT_EQ(f.Count(POOL_EFFECT, EFFECT_POINT_BLANK_RING), frame == 30 ? 1 : 0) << "the third cut's spark";
             const double added = static_cast<double>(f.heat) - before + 0.01;
             if (heatIndex < 0) {
                 EXPECT_NEAR(added, 0, 1e-5) << frame;

@@ -1,7 +1,8 @@
 // The common set-up of the weapon tests: an empty stage world, the heroine
 // flying free in the middle of the field with two weapons, and frames of
 // UpdatePlayer driven by scripted keys, each recorded with the state it
-// left and what it spawned.
+// left and what it spawned. The pools are not updated, so what a frame
+// spawns stays where it was put.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,10 +31,10 @@
 #include "support/stage_reset.h"
 
 // One spawn of a frame.
-enum SpawnPool : char { POOL_SHOT = 'S', POOL_HEAVY = 'H', POOL_BEAM = 'B' };
+enum SpawnPool : char { POOL_SHOT = 'S', POOL_HEAVY = 'H', POOL_BEAM = 'B', POOL_EFFECT = 'E' };
 struct SpawnRecord {
     SpawnPool pool;
-    int32_t type;  // shot or heavy-shot type, beam kind
+    int32_t type;  // shot or heavy-shot type, beam or effect kind
     float x;
     float y;
     float angle;
@@ -92,6 +93,7 @@ protected:
         RandomSeed(1);
         for (bool& active : shotWasActive_) active = false;
         for (bool& active : heavyWasActive_) active = false;
+        for (bool& active : effectWasActive_) active = false;
         frames_.clear();
         beforeUpdate = nullptr;
     }
@@ -172,6 +174,12 @@ protected:
             const BeamSlot& b = Beams[i];
             if (b.active == 1) record.spawns.push_back({POOL_BEAM, b.kind, b.x, b.y, b.angle, i});
         }
+        for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
+            const EffectSlot& e = Effects[i];
+            if (e.active == 1 && !effectWasActive_[i])
+                record.spawns.push_back({POOL_EFFECT, e.kind, e.x, e.y, e.angle, i});
+            effectWasActive_[i] = e.active == 1;
+        }
         for (int32_t id = 0; id < SE_ID_COUNT; ++id) {
             if (SEBank.ids[id].mayPlay == 0) record.sounds.push_back(id);
         }
@@ -223,4 +231,5 @@ protected:
 private:
     bool shotWasActive_[SHOT_COUNT];
     bool heavyWasActive_[HEAVY_SHOT_COUNT];
+    bool effectWasActive_[EFFECT_COUNT];
 };
