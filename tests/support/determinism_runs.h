@@ -45,6 +45,11 @@ struct ScriptedRun {
 // random turns and spins, mines, trails and their particles.
 void SpawnShotSchedule(int32_t stageFrame);
 
+// The same, and the fixed schedule of heavy shots of the end-to-end replay
+// tests (support/heavy_shot_schedule): carriers, mines, traps, pods,
+// crawlers, splitters and the beams they register.
+void SpawnShotAndHeavyShotSchedules(int32_t stageFrame);
+
 // Fills the hyper gauge every 150 stage frames, so that the V presses of
 // the walk fire the hypers.
 void TopUpHyperGauge(int32_t stageFrame);
