@@ -164,6 +164,59 @@ TEST_F(WeaponBlocks, CancelReadsTheTimerAsItsRoutineLeftIt)
     }
 }
 
+TEST_F(WeaponBlocks, WrapTurnsTheAimBackByOneTurnPastPi)
+{
+    // The bounds are the f32 pi: on them nothing turns; past them one f32
+    // turn is taken off or added, once.
+    struct Case {
+        float aim;
+        float wrapped;
+    };
+    const Case cases[] = {
+        {3.1415927f, 3.1415927f},
+        {-3.1415927f, -3.1415927f},
+        {3.2f, static_cast<float>(static_cast<double>(3.2f) - 6.2831855f)},
+        {-3.2f, static_cast<float>(static_cast<double>(-3.2f) + 6.2831855f)},
+        {10.0f, static_cast<float>(static_cast<double>(10.0f) - 6.2831855f)},  // still past pi
+        {0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        PlayerState.aim = c.aim;
+        WrapAim();
+        EXPECT_EQ(PlayerState.aim, c.wrapped) << c.aim;
+    }
+}
+
+TEST_F(WeaponBlocks, TheSwingsThatAddHeatWithoutTheCap)
+{
+    // From 2.95, each swing's 0.1: the first swing's dash form and the
+    // second swing stop at 3.0, the third swing and the dash swing do not.
+    struct Case {
+        const char* what;
+        PlayerStateRoutine routine;
+        int32_t state;
+        int32_t t;
+        bool cHeld;
+        float heat;
+    };
+    const float uncapped = static_cast<float>(static_cast<double>(2.95f) + 0.1f);
+    const Case cases[] = {
+        {"first swing into the dash swing", UpdateSword, PLAYER_SWORD, 0, true, 3.0f},
+        {"second swing", UpdateSwordCombo2, PLAYER_SWORD_COMBO2, 9, false, 3.0f},
+        {"third swing", UpdateSwordCombo3, PLAYER_SWORD_COMBO3, 11, false, uncapped},
+        {"dash swing", UpdateSwordAlt, PLAYER_SWORD_ALT, 6, false, uncapped},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        PlayerState.state = c.state;
+        PlayerState.stateTimer = c.t;
+        PlayerState.heat = 2.95f;
+        InputTable[INPUT_C] = c.cHeld ? KEY_HELD : KEY_RELEASED;
+        c.routine(BoundButtons);
+        EXPECT_EQ(PlayerState.heat, c.heat) << c.what;
+    }
+}
+
 TEST_F(WeaponBlocks, DriftAndItsLoss)
 {
     struct Case {

@@ -136,4 +136,38 @@ TEST_F(WeaponDraws, HighmatHyperDrawsOnlyForTheBeamsItRegisters)
     }
 }
 
+TEST_F(WeaponDraws, HeldBeamsDrawOnlyForTheBeamsTheyRegister)
+{
+    // One flicker draw per frame of the beam while it gets a slot; with the
+    // beam list full only the hyper's blasts still draw, two each.
+    struct Case {
+        const char* routine;
+        int32_t state;
+        int32_t startT;
+        int free;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"UpdateHyperRifle", PLAYER_HYPER_RIFLE, 0, 50, 80},
+        {"UpdateHyperRifle", PLAYER_HYPER_RIFLE, 0, 0, 0},
+        {"UpdateHyperRifleFollow", PLAYER_HYPER_RIFLE_FOLLOW, 1, 0, 0},
+        {"UpdateHyperRifleHyper", PLAYER_HYPER_RIFLE_HYPER, 0, 50, 70 + 2 * 19},
+        {"UpdateHyperRifleHyper", PLAYER_HYPER_RIFLE_HYPER, 0, 0, 2 * 19},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        beforeUpdate = [c] {
+            for (int i = 0; i < BEAM_COUNT - c.free; ++i) RegisterBeam(BEAM_SHOT_TRAIL_A, 0, 0, 0, 0);
+        };
+        PlayerState.state = c.state;
+        PlayerState.stateTimer = c.startT;
+        RandomCallLog log;
+        RunToEnd();
+        EXPECT_EQ(log.CountOf(c.routine), c.draws) << c.routine << " with " << c.free << " free";
+        if (c.free == 0) {
+            for (const BeamSlot& beam : Beams) EXPECT_EQ(beam.kind, BEAM_SHOT_TRAIL_A) << c.routine;
+        }
+    }
+}
+
 }  // namespace
