@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "enemies/sprites.h"
+#include "enemies/stage_data.h"
 #include "weapon_fixture.h"
 
 namespace {
@@ -56,6 +58,47 @@ TEST_F(SwordAndBlade, FirstSwingLungesAtTheTarget)
         EXPECT_NEAR(lunge.y, 240 + std::sin(angle) * c.speed, 1e-3) << c.tx;
         EXPECT_EQ(lunge.heat, 0.1f) << c.tx;
     }
+}
+
+TEST_F(SwordAndBlade, TheSwordGoesForTheTargetsCentreNotItsAimPoint)
+{
+    // The target's slot lies 100 pixels to her right; its body's aim point
+    // (what the guns aim at) 100 pixels to her left. The lunge and the
+    // hyper's turn and dash go by the slot.
+    const int32_t body = 5;
+    StageTable.records[0].body[0] = body;
+    BodyDefs[body].aimPoint[1] = 1;
+    auto placeTarget = [] {
+        PlaceTarget(3, 420, 240);
+        Enemies[3].type = 0;
+        Enemies[3].step = 0;
+        Enemies[3].partX[1] = 220;
+        Enemies[3].partY[1] = 240;
+    };
+    placeTarget();
+    ASSERT_EQ(GetTargetAngle(3), 3.1415927f) << "the aim point is to her left";
+
+    Arm(WEAPON_SWORD, WEAPON_BLADE);
+    Frame({INPUT_Z});
+    ASSERT_EQ(PlayerState.lockTarget, 3);
+    const FrameRecord& lunge = Frame();
+    EXPECT_EQ(lunge.aim, 0.0f);
+    EXPECT_NEAR(lunge.speed, 100 * static_cast<double>(0.1f) - 0.800000011920929, 1e-12);
+
+    SetUp();
+    StageTable.records[0].body[0] = body;
+    BodyDefs[body].aimPoint[1] = 1;
+    placeTarget();
+    Arm(WEAPON_SWORD, WEAPON_BLADE);
+    Frame();
+    ASSERT_EQ(PlayerState.lockTarget, 3);
+    PlayerState.hyper = 1;
+    Frame({INPUT_V});
+    ASSERT_EQ(PlayerState.state, PLAYER_SWORD_HYPER);
+    EXPECT_EQ(PlayerState.aim, 0.0f) << "she faces the slot";
+    while (PlayerState.stateTimer <= 20) Frame();
+    EXPECT_EQ(PlayerState.moveAngle, 0.0);
+    EXPECT_GT(PlayerState.x, 320.0f);
 }
 
 TEST_F(SwordAndBlade, OnlyAPressAfterTheEighthFrameChains)
