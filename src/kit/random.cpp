@@ -5,12 +5,15 @@
 #include <cstdlib>
 
 #include "kit/log.h"
+#include "kit/random_hook.h"
 
 namespace {
 
 uint32_t State = 1;
 int LockDepth = 0;
 uint64_t ResultCount = 0;
+RandomDrawWatcher Watcher = nullptr;
+void* WatcherContext = nullptr;
 RandomCallHook CallHook = nullptr;
 const char* CallerRoutine = nullptr;
 
@@ -69,6 +72,7 @@ int32_t RandomInt(int32_t min, int32_t max)
     // An empty range (max = min - 1) would divide by zero: it yields min.
     const int32_t result = range == 0 ? min : static_cast<int32_t>((r1 * r2) % range + min);
     ReportCall(RANDOM_CALL_INT, min, max, result);
+    if (Watcher != nullptr) Watcher({RandomDrawKind::INT, double(min), double(max), double(result)}, WatcherContext);
     return result;
 }
 
@@ -78,6 +82,7 @@ float RandomFloat(float min, float max)
     const float result =
         static_cast<float>(r * static_cast<double>(1.0f / 32767.0f) * (static_cast<double>(max) - min) + min);
     ReportCall(RANDOM_CALL_FLOAT, min, max, result);
+    if (Watcher != nullptr) Watcher({RandomDrawKind::FLOAT, double(min), double(max), double(result)}, WatcherContext);
     return result;
 }
 
@@ -94,6 +99,12 @@ RandomCallerScope::RandomCallerScope(const char* routine) : outer_(CallerRoutine
 RandomCallerScope::~RandomCallerScope()
 {
     CallerRoutine = outer_;
+}
+
+void SetRandomDrawWatcher(RandomDrawWatcher watcher, void* context)
+{
+    Watcher = watcher;
+    WatcherContext = context;
 }
 
 void RandomLock()
