@@ -4,10 +4,10 @@
 // - KitSpritesStage: the same with the render states stage play draws with
 //   (depth test and depth writes on, every sprite at depth 0);
 // - FloorSprites: the same quads by a minimal GL program of its own (one
-//   vertex buffer, one draw call, the same texture and blend, no depth) into
-//   the same kind of target, an off-screen 640 x 480 picture shown in its
-//   window the way the kit shows its own: what the kit cannot beat on this
-//   rasteriser;
+//   vertex buffer, one draw call, the same texture and blend, no depth test)
+//   into the same kind of target, an off-screen 640 x 480 picture with a
+//   depth buffer, shown in its window the way the kit shows its own: what
+//   the kit cannot beat on this rasteriser;
 // - SdlRendererSprites: SDL2's own 2D renderer (SDL_RenderCopyEx) in a
 //   window of its own.
 // Each frame is cleared, drawn, presented and finished (glFinish) so that
@@ -208,7 +208,9 @@ GLuint FloorShader(GLenum kind, const char* source)
     return shader;
 }
 
-// GL_RGBA8 from BGRA bytes, as the kit makes its target and textures.
+// Unsized RGBA from BGRA bytes, as the kit makes its target and textures:
+// the driver keeps the bytes as they come, so the picture's copy into the
+// window is a plain copy.
 GLuint FloorTexture(int width, int height, const void* pixels, GLint filter)
 {
     GLuint texture = 0;
@@ -219,7 +221,7 @@ GLuint FloorTexture(int width, int height, const void* pixels, GLint filter)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     return texture;
 }
 
@@ -286,10 +288,18 @@ void FloorSprites(benchmark::State& state)
     std::vector<uint32_t> pixels = SpritePixels();
     GLuint texture = FloorTexture(SPRITE_SIZE, SPRITE_SIZE, pixels.data(), GL_LINEAR);
     GLuint target = FloorTexture(FIELD_WIDTH, FIELD_HEIGHT, nullptr, GL_NEAREST);
+    // The kit's target has a depth buffer, and this one too: without one,
+    // Mesa's llvmpipe takes a path of its own for such simple draws, with
+    // less precise blending than the kit's picture.
+    GLuint depthBuffer = 0;
+    glGenRenderbuffers(1, &depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, FIELD_WIDTH, FIELD_HEIGHT);
     GLuint framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
     if (!linked || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         state.SkipWithError("the floor's program or target is incomplete");
     } else {
@@ -325,6 +335,7 @@ void FloorSprites(benchmark::State& state)
         LastFrames["FloorSprites"] = std::move(last);
     }
     glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &depthBuffer);
     glDeleteTextures(1, &target);
     glDeleteTextures(1, &texture);
     glDeleteBuffers(2, buffers);
@@ -493,6 +504,11 @@ int RunThreadCounts(const std::string& counts, int argc, char** argv)
         if (strncmp(argv[i], "--thread_counts=", 16) == 0) continue;
         arguments += " '" + std::string(argv[i]) + "'";
     }
+    // The program's own path (the child's shell has its own /proc/self).
+    char path[4096] = {};
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return 1;
+    std::string self(path, static_cast<size_t>(length));
     std::vector<std::string> rows;
     size_t start = 0;
     while (start <= counts.size()) {
@@ -505,7 +521,7 @@ int RunThreadCounts(const std::string& counts, int argc, char** argv)
         } else {
             setenv("LP_NUM_THREADS", count.c_str(), 1);
         }
-        std::string command = "/proc/self/exe" + arguments;
+        std::string command = "'" + self + "'" + arguments;
         FILE* child = popen(command.c_str(), "r");
         if (!child) return 1;
         char line[512];
