@@ -22,11 +22,15 @@ constexpr uint32_t BLACK = 0xFF000000u;
 constexpr uint32_t WHITE = 0xFFFFFFFFu;
 
 // "disc": 32 x 32, a soft disc whose alpha falls to the rim over a colour
-// ramp; "quads": 4 x 4 in four colours; "ramp": 8 x 8, a different colour
-// in every pixel, alpha 0x80; "white": opaque white.
+// ramp; "grid" and "grid2": 256 x 256, column x of alpha x under a spread of
+// colours; "quads": 4 x 4 in four colours; "ramp": 8 x 8, a different
+// colour in every pixel, alpha 0x80; "white": opaque white.
 const char* PathImages(KitImage& image, const char*, const char* entry, KitProgressCallback)
 {
-    int size = strcmp(entry, "disc") == 0 ? 32 : strcmp(entry, "ramp") == 0 ? 8 : 4;
+    int size = strcmp(entry, "disc") == 0       ? 32
+               : strcmp(entry, "ramp") == 0     ? 8
+               : strncmp(entry, "grid", 4) == 0 ? 256
+                                                : 4;
     image.width = size;
     image.height = size;
     image.pixels.assign(static_cast<size_t>(size) * size, WHITE);
@@ -41,6 +45,10 @@ const char* PathImages(KitImage& image, const char*, const char* entry, KitProgr
                 pixel = alpha << 24 | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8) << 8 | 0xC0;
             } else if (strcmp(entry, "quads") == 0) {
                 pixel = y < 2 ? (x < 2 ? 0xFFFF0000u : 0xFF00FF00u) : (x < 2 ? 0xFF0000FFu : WHITE);
+            } else if (strncmp(entry, "grid", 4) == 0) {
+                // Every texel alpha over a spread of colours.
+                pixel = static_cast<uint32_t>(x) << 24 | static_cast<uint32_t>((x * 7 + y * 3) % 256) << 16 |
+                        static_cast<uint32_t>((x * 13 + 50) % 256) << 8 | static_cast<uint32_t>((255 - x + y) % 256);
             } else if (strcmp(entry, "ramp") == 0) {
                 pixel = 0x80000000u | static_cast<uint32_t>(x * 32 + 7) << 16 | static_cast<uint32_t>(y * 32 + 3) << 8 |
                         static_cast<uint32_t>((x + y) * 16);
@@ -126,6 +134,62 @@ void Sprites(KitTexture disc, int count, float depth, uint32_t seed)
         int size = 16 + static_cast<int>(next() % 40);
         DrawRotate(disc, KitRect{x, y, x + size, y + size}, depth, KitRect{0, 0, 32, 32}, angle, color, blend);
     }
+}
+
+// Runs of rotated discs that share one colour, each run one batch: white,
+// the faded alphas of every step, tints.
+void OneColorRuns(KitTexture disc, int blend, uint32_t seed)
+{
+    uint32_t state = seed;
+    auto next = [&state]() {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (uint32_t run = 0; run < 40; ++run) {
+        uint32_t alpha = run == 0 ? 0xFF : run * 251 % 256;
+        uint32_t rgb = run % 3 == 0 ? 0xFFFFFFu : (run * 0x3D7B19u) & 0xFFFFFFu;
+        uint32_t color = alpha << 24 | rgb;
+        for (int i = 0; i < 12; ++i) {
+            int x = static_cast<int>(next() % 600);
+            int y = static_cast<int>(next() % 440);
+            int32_t angle = static_cast<int32_t>(next() % KIT_ANGLE_TURN);
+            DrawRotate(disc, KitRect{x, y, x + 40, y + 40}, 0.0f, KitRect{0, 0, 32, 32}, angle, color, blend);
+        }
+    }
+}
+
+void OneColorBatches(PathKit& path)
+{
+    // Every colour alpha times every texel alpha over two backgrounds: row
+    // k of the grid at colour alpha k, each row a batch of its own (the
+    // rows take turns between two equal textures).
+    KitTexture grids[2] = {CreateTexture("gf\\path.dat", "grid", 1, nullptr),
+                           CreateTexture("gf\\path.dat", "grid2", 1, nullptr)};
+    for (uint32_t background : {0xFF000000u, 0xFF8040C0u}) {
+        for (int blend : {KIT_BLEND_ALPHA, KIT_BLEND_ADD}) {
+            StartFrame(background);
+            for (int k = 0; k < 256; ++k) {
+                uint32_t color = static_cast<uint32_t>(k) << 24 | (k % 2 ? 0xFFFFFFu : 0xFFC080u);
+                Draw(grids[k % 2], KitRect{0, k, 256, k + 1}, 0.0f, KitRect{0, k, 256, k + 1}, color, blend);
+                Draw(grids[k % 2], KitRect{300, k, 556, k + 1}, 0.0f, KitRect{0, 255 - k, 256, 256 - k},
+                     color ^ 0x00FFFFFFu, blend);
+            }
+            path.Target("every alpha pair");
+            EndFrame();
+        }
+    }
+    Release(grids[0]);
+    Release(grids[1]);
+    KitTexture disc = CreateTexture("gf\\path.dat", "disc", 1, nullptr);
+    const char* const labels[] = {"one colour a batch, opaque", "one colour a batch, alpha",
+                                  "one colour a batch, added"};
+    for (int blend : {KIT_BLEND_OPAQUE, KIT_BLEND_ALPHA, KIT_BLEND_ADD}) {
+        StartFrame(0xFF405060u);
+        OneColorRuns(disc, blend, 50 + static_cast<uint32_t>(blend));
+        path.Target(labels[blend]);
+        EndFrame();
+    }
+    Release(disc);
 }
 
 void SpritesWithStageStates(PathKit& path)
@@ -245,8 +309,8 @@ void TwoDAtSeveralDepths(PathKit& path)
     };
     // In and out of order, with the test or the writes off in between.
     const Step steps[] = {
-        {300, true, true}, {100, true, true}, {300, true, true}, {0, true, true},   {200, true, false},
-        {50, false, true}, {300, true, true}, {0, true, false},  {100, true, true}, {32768, true, true},
+        {300, true, true},   {100, true, true},   {300, true, true},    {0, true, true},   {200, true, false},
+        {50, false, true},   {300, true, true},   {0, true, false},     {100, true, true}, {32768, true, true},
         {32768, true, true}, {65535, true, true}, {40000, true, false},
     };
     for (float clear : {1.0f, 0.5f, 0.0f, 0.00305f}) {
@@ -350,6 +414,7 @@ struct PathScene {
 
 const PathScene SCENES[] = {
     {"sprites with stage states", SpritesWithStageStates},
+    {"one colour a batch", OneColorBatches},
     {"2D over and under 3D", TwoDOverAndUnder3D},
     {"2D at several depths", TwoDAtSeveralDepths},
     {"frames without a depth clear", FramesWithoutADepthClear},
@@ -422,8 +487,8 @@ TEST(GlRenderPath, DepthZeroQuadsLeaveDepthAloneUntilA3DDraw)
     GlFlush2D();
     GlResetStats();
     for (int i = 0; i < 500; ++i) {
-        DrawRotate(disc, KitRect{i, i % 400, i + 32, i % 400 + 32}, 0.0f, KitRect{0, 0, 32, 32}, i * 100,
-                   0xC0FFFFFFu, KIT_BLEND_ALPHA);
+        DrawRotate(disc, KitRect{i, i % 400, i + 32, i % 400 + 32}, 0.0f, KitRect{0, 0, 32, 32}, i * 100, 0xC0FFFFFFu,
+                   KIT_BLEND_ALPHA);
     }
     EndScene();
     Present();
