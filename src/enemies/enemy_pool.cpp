@@ -249,10 +249,9 @@ void DestroyEnemy(int32_t index)
     slot.state = ENEMY_STATE_FREE;
     // The death belongs to the body of the current step whatever its
     // motion; a body outside its table has none.
-    if (slot.type < 0 || slot.type >= STAGE_RECORD_COUNT || slot.step < 0 || slot.step >= STAGE_STEP_COUNT) return;
-    int32_t body = StageTable.records[slot.type].body[slot.step];
-    if (body < 0 || body >= BODY_DEF_COUNT) return;
-    int32_t kind = BodyDefs[body].destructionKind;
+    const BodyDef* body = GetEnemyBody(slot);
+    if (body == nullptr) return;
+    int32_t kind = body->destructionKind;
     if (kind < 100) {
         for (int32_t i = 0; i < kind; ++i) {
             float spread = static_cast<float>(15 * kind);

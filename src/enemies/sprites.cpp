@@ -41,12 +41,18 @@ const BodyDef* GetEnemyBody(const EnemySlot& slot)
 {
     if (slot.type < 0 || slot.type >= STAGE_RECORD_COUNT) return nullptr;
     if (slot.step < 0 || slot.step >= STAGE_STEP_COUNT) return nullptr;
-    const StageRecord& record = StageTable.records[slot.type];
-    int32_t body = record.body[slot.step];
-    int32_t motion = record.motion[slot.step];
+    int32_t body = StageTable.records[slot.type].body[slot.step];
     if (body < 0 || body >= BODY_DEF_COUNT) return nullptr;
-    if (motion < 0 || motion >= MOTION_DEF_COUNT || MotionDefs[motion].frames <= 0) return nullptr;
     return &BodyDefs[body];
+}
+
+const BodyDef* GetEnemyPosedBody(const EnemySlot& slot)
+{
+    const BodyDef* body = GetEnemyBody(slot);
+    if (body == nullptr) return nullptr;
+    int32_t motion = StageTable.records[slot.type].motion[slot.step];
+    if (motion < 0 || motion >= MOTION_DEF_COUNT || MotionDefs[motion].frames <= 0) return nullptr;
+    return body;
 }
 
 const SpriteDef* GetEnemyPartSprite(const EnemySlot& slot, int32_t part)
@@ -145,7 +151,7 @@ void ComputePartTransform(int32_t body, int32_t motion, int32_t part, int32_t t,
 
 void PoseEnemy(EnemySlot& slot)
 {
-    if (GetEnemyBody(slot) == nullptr) return;
+    if (GetEnemyPosedBody(slot) == nullptr) return;
     const StageRecord& record = StageTable.records[slot.type];
     int32_t body = record.body[slot.step];
     int32_t motion = record.motion[slot.step];
@@ -167,7 +173,7 @@ void PoseEnemy(EnemySlot& slot)
 void DrawEnemy(EnemySlot& slot)
 {
     RandomLockScope noDraws;
-    if (GetEnemyBody(slot) == nullptr) return;
+    if (GetEnemyPosedBody(slot) == nullptr) return;
     for (int32_t p = 0; p < ENEMY_PART_COUNT; ++p) {
         const SpriteDef* sprite = GetEnemyPartSprite(slot, p);
         if (sprite == nullptr) continue;

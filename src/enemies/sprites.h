@@ -65,11 +65,15 @@ extern SpriteDef SpriteDefs[SPRITE_DEF_COUNT];
 extern BodyDef BodyDefs[BODY_DEF_COUNT];
 extern MotionDef MotionDefs[MOTION_DEF_COUNT];
 
-// The body an object shows in its current step, or none when the record,
-// the step, the body or the motion of that step lies outside its table or
-// the motion has no frames. An object without a body has no parts: it is
-// not solid, not posed, not drawn and not hit.
+// The body of the object's current step, or none when the record, the step
+// or the body lies outside its table. Solidity, the update pass, the
+// lock-on's aim point and the death go by this body alone, whatever the
+// step's motion.
 const BodyDef* GetEnemyBody(const EnemySlot& slot);
+// The body as it can be posed and drawn: GetEnemyBody, and none as well
+// when the step's motion lies outside its table or has no frames. Such an
+// object keeps its last part positions and is not drawn.
+const BodyDef* GetEnemyPosedBody(const EnemySlot& slot);
 // The sprite of part `part` in the object's current step, or none when the
 // object has no body or the part has no sprite in the table.
 const SpriteDef* GetEnemyPartSprite(const EnemySlot& slot, int32_t part);

@@ -11,6 +11,7 @@
 
 #include "kit/graphics.h"
 #include "kit/input.h"
+#include "kit/log.h"
 #include "kit/scene_backend.h"
 #include "kit/types.h"
 
@@ -115,7 +116,7 @@ public:
     virtual void ReadKeys(bool down[256]) = 0;
     virtual bool ReadJoystick(int index, KitJoystickState& state) = 0;
     virtual void ToggleScreenMode() = 0;
-    virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0;
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption, KitMessageBoxKind kind) = 0;
     virtual int GetFps() = 0;
 
     virtual std::unique_ptr<BackendTexture> CreateTexture(int width, int height) = 0;

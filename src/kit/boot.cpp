@@ -73,7 +73,7 @@ int KitMain(const std::string& programFolder, KitBackends backends, const KitGam
 
     int lock = AcquireInstanceLock(kit.video->LockFolder(), kit.options.applicationName);
     if (lock < 0) {
-        ShowMessageBox("2重起動は出来ません", "Error");
+        ShowMessageBox("2重起動は出来ません", "Error", KIT_MESSAGE_BOX_ERROR);
         KitAudioDetach();
         kit.video.reset();
         return 1;

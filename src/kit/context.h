@@ -70,6 +70,7 @@ struct KitContext {
     bool joystickPresent = false;
 
     KitRenderStates states;
+    uint32_t textureStageStates[KIT_TEXTURE_STAGES][KIT_TEXTURE_STAGE_TYPES] = {};
     bool inScene = false;
 
     KitObjectTable<TextureObject> textures;

@@ -132,7 +132,17 @@ void SetFillMode(int mode)
     Kit().states.fillMode = mode;
 }
 
-void SetTextureStageState(int, int, uint32_t) {}
+void SetTextureStageState(int stage, int type, uint32_t value)
+{
+    if (stage < 0 || stage >= KIT_TEXTURE_STAGES || type < 0 || type >= KIT_TEXTURE_STAGE_TYPES) return;
+    Kit().textureStageStates[stage][type] = value;
+}
+
+uint32_t GetTextureStageState(int stage, int type)
+{
+    if (stage < 0 || stage >= KIT_TEXTURE_STAGES || type < 0 || type >= KIT_TEXTURE_STAGE_TYPES) return 0;
+    return Kit().textureStageStates[stage][type];
+}
 
 void SetBlendingType(int blend)
 {

@@ -38,9 +38,14 @@ struct KitRenderStates {
 
 void SetRenderState(int state, uint32_t value);
 void SetFillMode(int mode);
-// Texture stage states are accepted and kept; the kit always modulates the
+// Texture stage states (Direct3D 8 numbers) are accepted and kept for
+// stages 0..7 and types 0..31, others ignored; the kit always modulates the
 // texel by the draw colour in RGB and in alpha, with linear filters.
+constexpr int KIT_TEXTURE_STAGES = 8;
+constexpr int KIT_TEXTURE_STAGE_TYPES = 32;
 void SetTextureStageState(int stage, int type, uint32_t value);
+// The value last set, 0 when none was (or outside the kept range).
+uint32_t GetTextureStageState(int stage, int type);
 void SetBlendingType(int blend);
 KitRenderStates GetRenderStates();
 

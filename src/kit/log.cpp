@@ -6,11 +6,11 @@
 
 #include "kit/context.h"
 
-void ShowMessageBox(const char* text, const char* caption)
+void ShowMessageBox(const char* text, const char* caption, KitMessageBoxKind kind)
 {
     KitContext& kit = Kit();
     if (kit.video) {
-        kit.video->ShowMessageBox(text ? text : "", caption ? caption : "");
+        kit.video->ShowMessageBox(text ? text : "", caption ? caption : "", kind);
     } else {
         fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
     }

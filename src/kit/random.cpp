@@ -10,7 +10,9 @@ namespace {
 
 uint32_t State = 1;
 int LockDepth = 0;
+uint64_t ResultCount = 0;
 
+// Every result of the generator comes from here.
 int32_t NextResult()
 {
 #ifdef KIT_RANDOM_GUARD
@@ -19,6 +21,7 @@ int32_t NextResult()
         abort();
     }
 #endif
+    ResultCount += 1;
     State = State * 214013u + 2531011u;
     return static_cast<int32_t>((State >> 16) & 0x7FFF);
 }
@@ -43,6 +46,11 @@ void RandomSeed(uint32_t seed)
 uint32_t RandomState()
 {
     return State;
+}
+
+uint64_t RandomResultCount()
+{
+    return ResultCount;
 }
 
 int32_t RandomInt(int32_t min, int32_t max)

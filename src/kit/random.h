@@ -4,6 +4,14 @@
 // statement, never two in the arguments of one call. The drawing routines
 // are listed in random_draws.txt beside this file, which the random-draw
 // check reads (it adds the game's routines that call them).
+//
+// They depend as much on every float result being the same in every build.
+// Where a routine rounds an intermediate to an f32 (a field, an array
+// element) and reads it back in the same chain of sums, keep that store
+// explicit, one statement each: the rounding is part of the result. The
+// build keeps such stores (no fused multiply-adds, no basic-block
+// vectorising under GCC), and CI compares per-frame state hashes across
+// compilers and optimisation levels (scripts/determinism.sh).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +26,10 @@ float RandomFloat(float min, float max);
 
 // The generator's state, for state hashes and tests.
 uint32_t RandomState();
+// How many results the generator has handed out since the program started
+// (RandomInt takes two, RandomFloat one; seeding does not reset it), so a
+// test can tell how many numbers a routine drew.
+uint64_t RandomResultCount();
 
 // Debug builds abort on a draw while the generator is locked; drawing code
 // that must draw no number runs locked. Locks nest.

@@ -1,8 +1,9 @@
 // Sparse kind tables: {id, routine} rows for the kinds whose ids leave
 // gaps (pattern ids, shot types, effect kinds, actor types), turned at
 // compile time into a dense array indexed by id. The builder rejects a row
-// whose id lies outside the table, a second row for an id and a row without
-// a routine: the build fails, naming one of the three routines below.
+// whose id lies outside the table and a second row for an id: the build
+// fails, naming one of the two routines below. (It compares no routine: a
+// function's address is no constant under GCC's UBSan.)
 #pragma once
 
 #include <array>
@@ -19,7 +20,6 @@ struct IdRow {
 // a constant expression, and the compiler's error names the fault.
 inline void IdTableIdOutsideTheTable() {}
 inline void IdTableDuplicateId() {}
-inline void IdTableRowWithoutRoutine() {}
 
 // The dense table of ids 0 .. Limit - 1; ids without a row hold Routine{}.
 template <int32_t Limit, typename Routine, std::size_t N>
@@ -32,7 +32,6 @@ consteval std::array<Routine, Limit> BuildIdTable(const std::array<IdRow<Routine
             IdTableIdOutsideTheTable();
             continue;
         }
-        if (row.routine == Routine{}) IdTableRowWithoutRoutine();
         if (taken[static_cast<std::size_t>(row.id)]) IdTableDuplicateId();
         taken[static_cast<std::size_t>(row.id)] = true;
         table[static_cast<std::size_t>(row.id)] = row.routine;

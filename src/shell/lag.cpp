@@ -135,7 +135,8 @@ int64_t GetLagDecodedSize(int32_t width, int32_t height, int32_t format)
 {
     if (format < 0 || format > 7) return 0;
     if (width <= 0 || height <= 0 || width > LAG_MAX_SIDE || height > LAG_MAX_SIDE) return 0;
-    return static_cast<int64_t>(width) * height * LayoutBytes[format & 3];
+    int64_t size = static_cast<int64_t>(width) * height * LayoutBytes[format & 3];
+    return size <= LAG_MAX_DECODED_SIZE ? size : 0;
 }
 
 bool IsLagFormatCompressed(int32_t format)

@@ -21,8 +21,11 @@ constexpr int LAG_HEIGHT_OFFSET = 0x14;
 constexpr int LAG_FORMAT_OFFSET = 0x18;
 constexpr int LAG_STORED_SIZE_OFFSET = 0x1C;
 
-// A side longer than this is taken for a damaged header.
-constexpr int32_t LAG_MAX_SIDE = 16384;
+// An entry larger than this is taken for a damaged header and refused: no
+// picture of the game exceeds 1024 x 1024, and a damaged header must not
+// make the reader allocate and fill gigabytes.
+constexpr int32_t LAG_MAX_SIDE = 4096;
+constexpr int64_t LAG_MAX_DECODED_SIZE = int64_t{64} << 20;  // 64 MiB
 
 // Pixel layouts; 4..7 are the same layouts LZSS-compressed.
 enum LagFormat : int32_t {
@@ -63,7 +66,8 @@ int64_t ReadLagEntry(const char* archive, const char* name, int32_t& width, int3
                      int64_t capacity, int32_t& format, KitProgressCallback callback);
 
 // width * height * bytes per pixel, computed in 64 bits; 0 for a format
-// outside 0..7 and for a side that is not in 1..LAG_MAX_SIDE.
+// outside 0..7, for a side that is not in 1..LAG_MAX_SIDE and for a size
+// above LAG_MAX_DECODED_SIZE (the loader then fails with LAG_ERROR_LOAD).
 int64_t GetLagDecodedSize(int32_t width, int32_t height, int32_t format);
 bool IsLagFormatCompressed(int32_t format);
 

@@ -33,7 +33,7 @@ void InitBgm()
 {
     MusicState.available = 0;
     if (!StartMusicPlayer()) {
-        ShowMessageBox("ドライバーの初期化に失敗", "ERROR");
+        ShowMessageBox("ドライバーの初期化に失敗", "ERROR", KIT_MESSAGE_BOX_ERROR);
         QuitSequence();
         return;
     }

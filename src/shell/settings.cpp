@@ -85,8 +85,15 @@ void LoadSystemRecord()
     DecodeSystemRecord(bytes.data(), bytes.size(), SystemRecord);
     // The weapons become the player's action states and the option and
     // difficulty index tables: values no choice could have made fall back.
-    if (!IsChoosableWeaponState(SystemRecord.weaponA)) SystemRecord.weaponA = DEFAULT_WEAPON_A;
-    if (!IsChoosableWeaponState(SystemRecord.weaponB)) SystemRecord.weaponB = DEFAULT_WEAPON_B;
+    // A weapon falls back to its side's default, or to the other side's
+    // when the other button already holds its own: the two buttons never
+    // end up with the same weapon by a fallback.
+    if (!IsChoosableWeaponState(SystemRecord.weaponA)) {
+        SystemRecord.weaponA = SystemRecord.weaponB == DEFAULT_WEAPON_A ? DEFAULT_WEAPON_B : DEFAULT_WEAPON_A;
+    }
+    if (!IsChoosableWeaponState(SystemRecord.weaponB)) {
+        SystemRecord.weaponB = SystemRecord.weaponA == DEFAULT_WEAPON_B ? DEFAULT_WEAPON_A : DEFAULT_WEAPON_B;
+    }
     if (SystemRecord.option < 0 || SystemRecord.option >= OPTION_COUNT) SystemRecord.option = DEFAULT_OPTION;
     if (SystemRecord.difficulty < 0 || SystemRecord.difficulty > 2) SystemRecord.difficulty = DEFAULT_DIFFICULTY;
 }

@@ -50,7 +50,8 @@ void DecodeSystemRecord(const uint8_t* bytes, size_t size, SystemRecordData& rec
 // stays zero), or sets the defaults when it does not open (nothing is
 // written then). A weapon that is not the state of a choosable weapon with
 // a routine, an option outside 0..3 and a difficulty outside 0..2 fall back
-// to their defaults.
+// to their defaults (a weapon to the other side's default when its own is
+// on the other button).
 void LoadSystemRecord();
 // Writes "system.dat" whole; a failed write is skipped silently.
 void SaveSystemRecord();

@@ -162,7 +162,7 @@ int32_t LoadSE(const char* name, int32_t count)
     if (!SEBank.available) return SE_NO_SLOT;
     int64_t n = count < 0 ? -static_cast<int64_t>(count) : count;
     if (n > SE_MAX_BUFFERS) {
-        ShowMessageBox("ミックス数が多すぎます", "SoundError");
+        ShowMessageBox("ミックス数が多すぎます", "SoundError", KIT_MESSAGE_BOX_PLAIN);
         return SE_NO_SLOT;
     }
     // A count of 0 would leave a slot in use without a buffer to start.

@@ -8,6 +8,7 @@
 #include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/scenery.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/music.h"
@@ -20,7 +21,9 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "stage/weapons/weapon_tables.h"
 
 namespace {
@@ -112,6 +115,7 @@ void RunUpdateChain()
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -121,6 +125,7 @@ void RunUpdateChain()
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
             UpdatePopups();
@@ -144,9 +149,9 @@ void DrawEnemyLayers()
 }
 
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: flashes and cut-ins under everything, the stage
-// objects, the shots, the particles, popups, the fade, and the pause menu
-// above the fade.
+// that exist so far: the 3D background, flashes and cut-ins, the stage
+// objects, the shots, the particles, the beams, the heavy shots, popups,
+// the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -160,6 +165,9 @@ void DrawStageFrame()
     SetRenderState(KIT_RS_ZWRITEENABLE, 1);
     SetRenderState(KIT_RS_FOGENABLE, 1);
     SetBlendingType(KIT_BLEND_ALPHA);
+    // Outside the generator lock: the backgrounds of stages 2 and 7 draw
+    // numbers.
+    DrawStageScenery();
     SetRenderState(KIT_RS_FOGENABLE, 0);
     SetRenderState(KIT_RS_ZENABLE, 0);
     {
@@ -172,6 +180,12 @@ void DrawStageFrame()
         }
         for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
             if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
+        }
+        for (int32_t i = 0; i < BEAM_COUNT; ++i) {
+            if (Beams[i].active == 1) DrawBeam(i);
+        }
+        for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
+            if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
         }
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
@@ -223,6 +237,7 @@ void StageScene()
         return;
     }
 
+    ClearBeams();
     RunUpdateChain();
     StageUpdateRan = 1;
     DrawStageFrame();
@@ -262,6 +277,8 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetBeams();
+    ResetHeavyShots();
     ResetShots();
     ResetParticles();
     ResetFlashes();  // the popups are kept
@@ -278,6 +295,8 @@ void StageInit()
     ResetPhaseTimer();
     ResetPause();
     StagePhase = STAGE_PHASE_WAVES;
+    // The first user of the seeded generator: nothing draws in between.
+    CreateStageScenery();
 
     StartFade(FADE_UNCOVER_WIPE, 0.01f);
     ClearInput();
@@ -330,6 +349,7 @@ void StageRelease()
         Release(GameState.camera);
         GameState.camera = KitCamera{};
     }
+    ReleaseStageScenery();
 
     if (GameMode >= MODE_ARCADE) {
         CurrentScene = SCENE_RESULT;

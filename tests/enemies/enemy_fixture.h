@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
 #include "kit/kit.h"
@@ -13,6 +11,8 @@
 #include "stage/game_state.h"
 #include "support/audio_fixtures.h"
 #include "support/headless_game.h"
+#include "support/sprite_tables.h"
+#include "support/stage_reset.h"
 #include "support/stg_writer.h"
 
 // Sprite, body and motion ids of the fixture's tables.
@@ -26,22 +26,14 @@ class EnemyTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        memset(&StageTable, 0, sizeof StageTable);
-        memset(Enemies, 0, sizeof Enemies);
-        memset(SpriteDefs, 0, sizeof SpriteDefs);
-        memset(BodyDefs, 0, sizeof BodyDefs);
-        memset(MotionDefs, 0, sizeof MotionDefs);
+        ResetStagePools();
+        ClearSpriteTables();
         SpawnTimer = 0;
         SpawnCursor = 0;
         StagePhase = 0;
         Difficulty = DIFFICULTY_NORMAL;
         RandomSeed(0);
-        for (BodyDef& body : BodyDefs) {
-            for (int p = 0; p < ENEMY_PART_COUNT; ++p) body.sprite[p] = -1;
-        }
-        MotionDefs[TEST_MOTION_STILL].frames = 1;
-        MotionDefs[TEST_MOTION_STILL].loop = 1;
-        MotionDefs[TEST_MOTION_STILL].keyTime[1] = 1;
+        SetStillMotion(TEST_MOTION_STILL, 1);
         SpriteDefs[1] = SpriteDef{0, 0, 20, 10, 1, 1, {0, 0}, {0, 0}, {5, 5, 0}, 0, SOLID_NONE, 0};
         SpriteDefs[2] = SpriteDef{0, 0, 60, 60, 1, 1, {0, 0}, {0, 0}, {25, 25, 0}, 30, SOLID_BOX, 0};
         Body(TEST_BODY_PLAIN, 1, 3);
@@ -51,9 +43,7 @@ public:
     // A body of one root part.
     static void Body(int32_t id, int32_t sprite, int32_t destructionKind)
     {
-        BodyDefs[id].sprite[0] = sprite;
-        BodyDefs[id].parent[0] = -1;
-        BodyDefs[id].hittable[0] = 1;
+        SetBodyPart(id, 0, sprite, -1);
         BodyDefs[id].destructionKind = destructionKind;
     }
 

@@ -9,7 +9,9 @@
 
 #include "enemies/enemy_fixture.h"
 #include "enemies/patterns.h"
+#include "stage/lockon.h"
 #include "stage/player.h"
+#include "stage/solids.h"
 
 namespace {
 
@@ -420,6 +422,59 @@ TEST_F(StepProgram, SolidObjectsMoveInTheSecondPass)
     EXPECT_EQ(Enemies[0].frame, 1);
     EXPECT_EQ(Enemies[1].x, 3.0f);
     EXPECT_EQ(Enemies[1].frame, 1);
+}
+
+TEST_F(StepProgram, AStepsMotionDecidesOnlyPosingAndDrawing)
+{
+    // A solid body whose step names an unfilled motion (0 frames) or one
+    // outside the table is solid all the same: it moves in the second pass,
+    // pushes the heroine out and is aimed at by its marked part. Only the
+    // posing and drawing need a motion with frames.
+    for (int32_t motion : {int32_t{TEST_MOTION_STILL}, 7, -1, MOTION_DEF_COUNT, INT32_MAX}) {
+        SCOPED_TRACE(motion);
+        SetUp();
+        stg = StgWriter(1);
+        BodyDefs[TEST_BODY_SOLID].aimPoint[0] = 1;
+        GameState.GameStateTextures.enemySheet = CreateTexture("gf\\enemy.dat", "enemy", 1, nullptr);
+        // Slot 0 turns solid at the end of its first update; with its body
+        // solid it moves again in the second pass, by 10.
+        Object(0, 0, 0);
+        Set(0, "startSpeed[0]", 1);
+        Step(0, 1, 100, MOVEMENT_FREE, TEST_BODY_SOLID);
+        Set(0, "startSpeed[1]", 10).Set(0, "motion[1]", motion);
+        Load();
+        UpdateSpawnTimeline();
+        UpdateEnemies();
+        EXPECT_EQ(Enemies[0].step, 1);
+        EXPECT_EQ(Enemies[0].x, 11.0f);
+        EXPECT_EQ(GetEnemySolidType(Enemies[0]), SOLID_BOX);
+
+        // The box's left edge is at 11 - 30: the heroine flying into it is
+        // put 0.1 before it.
+        PlayerState.prevX = -40;
+        PlayerState.prevY = 0;
+        PlayerState.x = -15;
+        PlayerState.y = 0;
+        PushPlayerOutOfSolids();
+        EXPECT_EQ(PlayerState.x, static_cast<float>(11 - 30 - 0.1f));
+
+        // The aim point is the marked part wherever it was last placed.
+        Enemies[0].partX[0] = 77;
+        Enemies[0].partY[0] = 88;
+        float aimX = 0;
+        float aimY = 0;
+        GetTargetPosition(0, aimX, aimY);
+        EXPECT_EQ(aimX, 77.0f);
+        EXPECT_EQ(aimY, 88.0f);
+
+        // Posed and drawn only with frames to show.
+        const bool filled = motion == TEST_MOTION_STILL;
+        kit.Record().draws.clear();
+        PoseEnemy(Enemies[0]);
+        DrawEnemy(Enemies[0]);
+        EXPECT_EQ(Enemies[0].partX[0], filled ? 11.0f : 77.0f);
+        EXPECT_EQ(kit.Draws().size(), filled ? 1u : 0u);
+    }
 }
 
 TEST_F(StepProgram, ChildrenWaitOneUpdate)

@@ -66,7 +66,7 @@ TEST_F(GarbageData, RandomStageBlocksAndTablesStayInBounds)
             s.srcLeft = SmallOrWild(random, 500);
             s.srcTop = SmallOrWild(random, 500);
         }
-        memset(Enemies, 0, sizeof Enemies);
+        ResetEnemies();
         SpawnCursor = 0;
         SpawnTimer = 0;
         for (int frame = 0; frame < 200; ++frame) {

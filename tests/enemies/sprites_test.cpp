@@ -274,7 +274,7 @@ TEST_F(ChildEnemy, AnglesFromTheCallOrTheTemplate)
         {0.5f, TWO_PI_F, 0.5f, TWO_PI_F},  // exactly one turn is inside
     };
     for (const Case& c : cases) {
-        memset(Enemies, 0, sizeof Enemies);
+        ResetEnemies();
         Set(rec, "startAngle[0]", c.startAngle);
         Load();
         Enemies[0].state = ENEMY_STATE_ACTIVE;

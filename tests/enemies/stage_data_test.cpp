@@ -8,6 +8,8 @@
 #include "enemies/sprites.h"
 #include "stage/game_state.h"
 #include "support/headless_game.h"
+#include "support/sprite_tables.h"
+#include "support/stage_reset.h"
 #include "support/stg_writer.h"
 
 namespace {
@@ -132,10 +134,8 @@ TEST(StageData, MissingShortOrAbsentBlockLeavesTheTable)
 TEST(StageData, PartLookupsStayInsideTheTables)
 {
     // Tables of this test's own.
-    memset(&StageTable, 0, sizeof StageTable);
-    memset(BodyDefs, 0, sizeof BodyDefs);
-    memset(SpriteDefs, 0, sizeof SpriteDefs);
-    memset(MotionDefs, 0, sizeof MotionDefs);
+    ResetStagePools();
+    ClearSpriteTables();
     MotionDefs[4].frames = 10;
     BodyDefs[7].sprite[0] = 3;
     BodyDefs[7].sprite[1] = -1;
@@ -147,24 +147,28 @@ TEST(StageData, PartLookupsStayInsideTheTables)
     EnemySlot slot{};
     slot.type = 12;
     slot.step = 2;
+    // The motion decides only whether the body can be posed and drawn.
     struct Case {
         int32_t body;
         int32_t motion;
         bool hasBody;
+        bool posed;
         int32_t solid;
     } cases[] = {
-        {7, 4, true, SOLID_TOP_BOTTOM},
-        {8, 4, true, SOLID_NONE},    // root without a sprite
-        {-1, 4, false, SOLID_NONE},  // body outside the table
-        {BODY_DEF_COUNT, 4, false, SOLID_NONE},
-        {7, MOTION_DEF_COUNT, false, SOLID_NONE},  // motion outside the table
-        {7, -5, false, SOLID_NONE},
-        {7, 5, false, SOLID_NONE},  // motion of 0 frames
+        {7, 4, true, true, SOLID_TOP_BOTTOM},
+        {8, 4, true, true, SOLID_NONE},     // root without a sprite
+        {-1, 4, false, false, SOLID_NONE},  // body outside the table
+        {BODY_DEF_COUNT, 4, false, false, SOLID_NONE},
+        {7, MOTION_DEF_COUNT, true, false, SOLID_TOP_BOTTOM},  // motion outside the table
+        {7, -5, true, false, SOLID_TOP_BOTTOM},
+        {7, 5, true, false, SOLID_TOP_BOTTOM},  // motion of 0 frames
+        {-1, 5, false, false, SOLID_NONE},
     };
     for (const Case& c : cases) {
         record.body[2] = c.body;
         record.motion[2] = c.motion;
         EXPECT_EQ(GetEnemyBody(slot) != nullptr, c.hasBody) << c.body << " " << c.motion;
+        EXPECT_EQ(GetEnemyPosedBody(slot) != nullptr, c.posed) << c.body << " " << c.motion;
         EXPECT_EQ(GetEnemySolidType(slot), c.solid) << c.body << " " << c.motion;
     }
     record.body[2] = 7;

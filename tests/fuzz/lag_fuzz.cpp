@@ -12,7 +12,7 @@
 namespace {
 
 // Decoded pictures above this are only searched and partly decoded: the
-// reader accepts up to 16384 x 16384, more than a fuzzing run should hold.
+// reader accepts up to 64 MiB, more than a fuzzing run should hold.
 constexpr int64_t FULL_LOAD_LIMIT = 4 << 20;
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST(Boot, SecondInstanceIsRefused)
     ASSERT_EQ(record->messageBoxes.size(), 1u);
     EXPECT_EQ(record->messageBoxes[0].first, "2重起動は出来ません");
     EXPECT_EQ(record->messageBoxes[0].second, "Error");
+    EXPECT_EQ(record->messageBoxKinds, std::vector<KitMessageBoxKind>{KIT_MESSAGE_BOX_ERROR});
 }
 
 TEST(Boot, ObjectsLeftAtShutDownAreReleased)

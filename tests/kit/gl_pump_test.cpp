@@ -20,12 +20,14 @@ void PushKeyDown(SDL_Scancode scancode, bool repeat)
     event.key.state = SDL_PRESSED;
     event.key.repeat = repeat ? 1 : 0;
     event.key.keysym.scancode = scancode;
-    // The key's meaning on some other layout: the kit goes by position.
+    // Whatever the event says: the kit takes its keys from the layout's
+    // table (the display-less driver's layout is the US one), so key-downs
+    // and the polled key states always agree.
     event.key.keysym.sym = SDLK_y;
     SDL_PushEvent(&event);
 }
 
-TEST(GlPump, KeyDownsByPositionWithRepeatsThenCloseEndsThePump)
+TEST(GlPump, KeyDownsWithRepeatsThenCloseEndsThePump)
 {
     GlKit kit;
     ASSERT_TRUE(kit.IsOpen());
@@ -83,6 +85,36 @@ TEST(GlKeys, ScancodesMapToTheVirtualKeysOfTheirPosition)
         {SDL_SCANCODE_UNKNOWN, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(GlVirtualKeyOfScancode(c.scancode), c.virtualKey) << c.scancode;
+}
+
+TEST(GlKeys, LettersFollowTheLayoutAndOtherKeysTheirPosition)
+{
+    struct Case {
+        const char* what;
+        SDL_Scancode scancode;
+        SDL_Keycode keycode;  // what the layout writes there
+        int virtualKey;
+    };
+    const Case cases[] = {
+        {"US Z", SDL_SCANCODE_Z, SDLK_z, KIT_VK_Z},
+        {"QWERTZ: the key labelled Z sits where US has Y", SDL_SCANCODE_Y, SDLK_z, KIT_VK_Z},
+        {"QWERTZ: the key labelled Y", SDL_SCANCODE_Z, SDLK_y, 'Y'},
+        {"AZERTY: the key labelled Z sits where US has W", SDL_SCANCODE_W, SDLK_z, KIT_VK_Z},
+        {"AZERTY: A where US has Q", SDL_SCANCODE_Q, SDLK_a, KIT_VK_A},
+        {"AZERTY: Q where US has A", SDL_SCANCODE_A, SDLK_q, 'Q'},
+        {"AZERTY: M beside L", SDL_SCANCODE_SEMICOLON, SDLK_m, 'M'},
+        {"AZERTY: a comma where US has M", SDL_SCANCODE_M, SDLK_COMMA, 0},
+        {"Dvorak: S where US has ;", SDL_SCANCODE_SEMICOLON, SDLK_s, KIT_VK_S},
+        {"Cyrillic: no Latin letter, so by position", SDL_SCANCODE_X, 0x447, KIT_VK_X},
+        {"no key code: by position", SDL_SCANCODE_C, SDLK_UNKNOWN, KIT_VK_C},
+        {"arrows by position", SDL_SCANCODE_LEFT, SDLK_LEFT, KIT_VK_LEFT},
+        {"F2 by position", SDL_SCANCODE_F2, SDLK_F2, KIT_VK_F2},
+        {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KIT_VK_ESCAPE},
+        {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, KIT_VK_SPACE},
+        {"AZERTY digit row: 1 writes &, still 1", SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},
+        {"a key the kit does not report", SDL_SCANCODE_LGUI, SDLK_LGUI, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GlVirtualKeyOfKey(c.scancode, c.keycode), c.virtualKey) << c.what;
 }
 
 TEST(GlText, Utf8DecodingSkipsMalformedBytes)

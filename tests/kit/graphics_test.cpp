@@ -131,3 +131,22 @@ TEST(Graphics, TextIsRecordedWithItsTarget)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Graphics, TextureStageStatesAreKeptInTheirRange)
+{
+    HeadlessKit kit;
+    struct Case {
+        int stage, type;
+        bool kept;
+    };
+    const Case cases[] = {{0, 0, true},   {7, 31, true},  {3, 16, true}, {8, 0, false},
+                          {-1, 1, false}, {0, 32, false}, {0, -1, false}};
+    for (const Case& c : cases) {
+        SetTextureStageState(c.stage, c.type, 1234);
+        EXPECT_EQ(GetTextureStageState(c.stage, c.type), c.kept ? 1234u : 0u) << c.stage << " " << c.type;
+    }
+}
+
+}  // namespace

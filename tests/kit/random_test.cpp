@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -39,9 +41,40 @@ TEST(Random, EmptyRangeGivesMinimumWithoutDividingByZero)
 
 TEST(Random, FloatRangeFormula)
 {
+    // The first five results after seed 0 (38, 7719, 21238, 2437, 8855)
+    // scaled into five ranges, bit for bit; the last range runs backwards.
+    struct Case {
+        float min, max;
+        uint32_t bits;  // the f32 result
+        float value;    // the same, for the reader
+    };
+    const Case cases[] = {
+        {-1.0f, 1.0f, 0xBF7F67FFu, -0.99768060f},   {0.0f, 1.0f, 0x3E7139E2u, 0.23557237f},
+        {-300.5f, 300.5f, 0x42B2142Eu, 89.039413f}, {10.0f, 20.0f, 0x412BE658u, 10.743736f},
+        {5.0f, -5.0f, 0x40130BA6u, 2.2975860f},
+    };
     RandomSeed(0);
-    float v = RandomFloat(-1.0f, 1.0f);
-    EXPECT_FLOAT_EQ(v, static_cast<float>(38 * static_cast<double>(1.0f / 32767.0f) * 2.0 - 1.0));
+    for (const Case& c : cases) {
+        float v = RandomFloat(c.min, c.max);
+        EXPECT_EQ(std::bit_cast<uint32_t>(v), c.bits) << c.min << ".." << c.max << ": " << v;
+        EXPECT_FLOAT_EQ(v, c.value);
+    }
+}
+
+TEST(Random, ResultCountCountsEveryGeneratorResult)
+{
+    // Two results per integer draw, one per float draw; seeding keeps the
+    // count, and an empty integer range still takes its two.
+    const uint64_t start = RandomResultCount();
+    RandomSeed(7);
+    RandomInt(0, 10);
+    RandomFloat(0, 1);
+    RandomInt(10, 9);
+    EXPECT_EQ(RandomResultCount() - start, 5u);
+    RandomSeed(0);
+    EXPECT_EQ(RandomResultCount() - start, 5u);
+    RandomFloat(0, 1);
+    EXPECT_EQ(RandomResultCount() - start, 6u);
 }
 
 TEST(Random, AngleConversions)

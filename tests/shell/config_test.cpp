@@ -34,12 +34,15 @@ TEST(Config, ExistingFileIsReadAndNeverRewritten)
     std::vector<uint8_t> bytes = DefaultBytes();
     bytes[0] = 0;   // windowed
     bytes[2] = 1;   // sound off
-    bytes[8] = 44;  // axis threshold 44 + 256
+    bytes[8] = 45;  // axis threshold 45 + 256 (the default is 300)
+    bytes[9] = 1;
+    bytes[44] = 6;  // pad button of I 6 (the default is 7)
     game.WriteFile("config.dat", bytes);
     game.Run(1);
     EXPECT_FALSE(game.Record().fullScreen);
     EXPECT_EQ(ConfigRecord.soundOff, 1);
-    EXPECT_EQ(ConfigRecord.axisThreshold, 300u);
+    EXPECT_EQ(ConfigRecord.axisThreshold, 301u);
+    EXPECT_EQ(ConfigRecord.padButton[6], 6u);
     EXPECT_EQ(game.Folder().Read("config.dat"), bytes);
 }
 

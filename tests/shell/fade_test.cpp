@@ -179,12 +179,15 @@ TEST(Fade, GameMainLoadsTheTextureBeforeTheFirstScene)
     HeadlessGame game;
     FadeState = FadeStateData{};
     FadeState.mode = FADE_COVER;
-    game.OnFrame([](int frame, HeadlessFrameInput&) {
+    bool seen = false;
+    game.OnFrame([&seen](int frame, HeadlessFrameInput&) {
         if (frame != 0) return;
+        seen = true;
         EXPECT_TRUE(FadeState.texture);
         EXPECT_EQ(FadeState.mode, FADE_NONE);
     });
     game.Run(1);
+    EXPECT_TRUE(seen) << "the first frame never ran";
 }
 
 }  // namespace

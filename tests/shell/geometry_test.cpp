@@ -64,6 +64,31 @@ TEST(Geometry, TurnToward)
     a = 1.0f;
     TurnToward(a, 0.5f, 0.1f);
     EXPECT_EQ(a, static_cast<float>(1.0 - 0.1f));
+
+    // Angles and targets outside [-pi, pi] are wrapped first: the turn is
+    // taken from the wrapped angle, and a near target is the wrapped one.
+    struct Case {
+        const char* what;
+        float angle, target, step;
+        float expect;
+    };
+    const float seven = static_cast<float>(7.0 - TWO_PI_F);                                     // 7 wrapped: 0.71681
+    const float minusSeven = static_cast<float>(-7.0 + TWO_PI_F);                               // -0.71681
+    const float fourteen = static_cast<float>(static_cast<float>(14.0 - TWO_PI_F) - TWO_PI_F);  // 1.43363
+    const Case cases[] = {
+        {"angle above pi", 7.0f, 1.0f, 0.1f, static_cast<float>(seven + 0.1f)},
+        {"angle below -pi", -7.0f, -1.0f, 0.1f, static_cast<float>(minusSeven - 0.1f)},
+        {"angle two turns up", 14.0f, 0.0f, 0.1f, static_cast<float>(fourteen - 0.1f)},
+        {"target above pi, within a step", 0.7f, 7.0f, 0.1f, seven},
+        {"target below -pi, within a step", -0.7f, -7.0f, 0.1f, minusSeven},
+        {"target above pi, farther", 0.0f, 7.0f, 0.1f, 0.1f},
+        {"both outside", 7.0f, -7.0f, 0.1f, static_cast<float>(seven - 0.1f)},
+    };
+    for (const Case& c : cases) {
+        float angle = c.angle;
+        TurnToward(angle, c.target, c.step);
+        EXPECT_EQ(angle, c.expect) << c.what;
+    }
 }
 
 TEST(Geometry, RotateAndPolar)
@@ -105,6 +130,11 @@ TEST(Geometry, HitTestShapes)
          0,
          false},
         {"box of no height", {0, 0}, {0, 0}, {10, 0, 0}, {10, 10, 0}, 0, 0, true},
+        // Shapes with both: a failed square test goes on to the boxes.
+        {"squares apart, boxes touching", {0, 0}, {20, 0}, {10, 10, 1}, {10, 10, 1}, 0, 0, true},
+        {"squares apart, circle on box", {0, 0}, {12, 0}, {0, 0, 3}, {10, 10, 1}, 0, 0, true},
+        {"squares apart, box on circle", {0, 0}, {12, 0}, {10, 10, 1}, {0, 0, 3}, 0, 0, true},
+        {"squares and boxes apart", {0, 0}, {21, 0}, {10, 10, 1}, {10, 10, 1}, 0, 0, false},
     };
     for (const Case& c : cases) EXPECT_EQ(HitTestShapes(c.a, c.b, c.sa, c.sb, c.angleA, c.angleB), c.hit) << c.name;
 }

@@ -199,8 +199,14 @@ TEST(LagReader, ShortOrDamagedEntriesNeverOverrunAndLoadWithZeros)
         {"width 0", LagWriter().AddEntry("pic", 0, 1, 1, 4, pixel).Bytes()},
         {"negative width", LagWriter().AddEntry("pic", 0xFFFFFFFF, 1, 1, 4, pixel).Bytes()},
         {"negative height", LagWriter().AddEntry("pic", 1, 0x80000000, 1, 4, pixel).Bytes()},
-        {"width over 16384", LagWriter().AddEntry("pic", 16385, 1, 1, 4, pixel).Bytes()},
-        {"height over 16384", LagWriter().AddEntry("pic", 1, 16385, 1, 4, pixel).Bytes()},
+        {"width over 4096", LagWriter().AddEntry("pic", 4097, 1, 1, 4, pixel).Bytes()},
+        {"height over 4096", LagWriter().AddEntry("pic", 1, 4097, 1, 4, pixel).Bytes()},
+        // A damaged header: refused at once instead of 2 GB allocated and
+        // filled for a picture that is not there.
+        {"16384 x 16384", LagWriter().AddEntry("pic", 16384, 16384, 1, 4, pixel).Bytes()},
+        {"4096 x 4096 of 64-bit pixels (128 MiB)", LagWriter().AddEntry("pic", 4096, 4096, 2, 4, pixel).Bytes()},
+        {"4096 x 4096 of float pixels, compressed",
+         LagWriter().AddEntry("pic", 4096, 4096, LAG_FORMAT_128_LZSS, 4, pixel).Bytes()},
         {"format 8", LagWriter().AddEntry("pic", 1, 1, 8, 4, pixel).Bytes()},
         {"format -1", LagWriter().AddEntry("pic", 1, 1, 0xFFFFFFFF, 4, pixel).Bytes()},
         // An earlier entry whose storedSize points past the end ends the scan.
@@ -219,6 +225,15 @@ TEST(LagReader, ShortOrDamagedEntriesNeverOverrunAndLoadWithZeros)
         LoadResult result = Load(kit, c.archive, "pic");
         EXPECT_STREQ(result.error, "Can't Load LAG File") << c.label;
     }
+
+    // The largest entry taken: 4096 x 4096 of 32-bit pixels (64 MiB), here
+    // cut short after its first pixel.
+    LoadResult largest = Load(kit, LagWriter().AddEntry("pic", 4096, 4096, 1, 4, pixel).Bytes(), "pic");
+    ASSERT_EQ(largest.error, nullptr);
+    EXPECT_EQ(largest.image.width, 4096);
+    ASSERT_EQ(largest.image.pixels.size(), 4096u * 4096u);
+    EXPECT_EQ(largest.image.pixels[0], 0x44332211u);
+    EXPECT_EQ(largest.image.pixels[1], 0u);
 }
 
 TEST(LagReader, DecodedSizeIsComputedInSixtyFourBits)
@@ -232,9 +247,14 @@ TEST(LagReader, DecodedSizeIsComputedInSixtyFourBits)
         {3, 5, 5, 60},
         {3, 5, 6, 120},
         {3, 5, 7, 240},
-        {16384, 16384, 3, 4294967296LL},  // would wrap in 32 bits
-        {16384, 1, 1, 65536},
-        {16385, 1, 1, 0},
+        {4096, 4096, 1, 67108864},  // the largest: 64 MiB
+        {4096, 2048, 6, 67108864},
+        {4096, 4096, 2, 0},  // 128 MiB
+        {4096, 4096, 3, 0},  // 256 MiB
+        {4096, 1, 7, 65536},
+        {4097, 1, 1, 0},
+        {1, 4097, 1, 0},
+        {16384, 16384, 3, 0},
         {1, -1, 1, 0},
         {0, 5, 1, 0},
         {3, 5, 8, 0},

@@ -25,6 +25,42 @@ TEST(GameFrame, BootOptionsAndStartUpStates)
     EXPECT_EQ(game.Record().framesRun, 2);
 }
 
+TEST(GameFrame, StartUpSetsTheRenderAndTextureStageStates)
+{
+    // The states every scene draws with until a scene changes them: the
+    // render states on, no culling, solid fill; texture stage 0 multiplies
+    // the texel by the draw colour in RGB and in alpha with linear filters.
+    HeadlessKit kit;
+    SetRenderState(KIT_RS_ALPHABLENDENABLE, 0);
+    SetRenderState(KIT_RS_ZENABLE, 0);
+    SetRenderState(KIT_RS_ZWRITEENABLE, 0);
+    SetRenderState(KIT_RS_FOGENABLE, 0);
+    SetRenderState(KIT_RS_CULLMODE, 3);
+    SetFillMode(2);
+    for (int type = 0; type < KIT_TEXTURE_STAGE_TYPES; ++type) SetTextureStageState(0, type, 99);
+    InitGame();
+    KitRenderStates states = GetRenderStates();
+    EXPECT_TRUE(states.alphaBlend);
+    EXPECT_TRUE(states.depthTest);
+    EXPECT_TRUE(states.depthWrite);
+    EXPECT_TRUE(states.fog);
+    EXPECT_EQ(states.cullMode, 1);
+    EXPECT_EQ(states.fillMode, 3);
+    struct Stage {
+        const char* what;
+        int type;
+        uint32_t value;
+    };
+    const Stage stage0[] = {
+        {"COLOROP MODULATE", 1, 4},  {"COLORARG1 TEXTURE", 2, 2}, {"COLORARG2 CURRENT", 3, 1},
+        {"ALPHAOP MODULATE", 4, 4},  {"ALPHAARG1 TEXTURE", 5, 2}, {"ALPHAARG2 CURRENT", 6, 1},
+        {"MAGFILTER LINEAR", 16, 2}, {"MINFILTER LINEAR", 17, 2},
+    };
+    for (const Stage& s : stage0) EXPECT_EQ(GetTextureStageState(0, s.type), s.value) << s.what;
+    EXPECT_EQ(GetTextureStageState(0, 0), 99u) << "a state the start-up does not set";
+    EXPECT_EQ(GetTextureStageState(1, 1), 0u);
+}
+
 TEST(GameFrame, ScreenshotsAreNumberedFromZeroEveryRun)
 {
     HeadlessGame game;

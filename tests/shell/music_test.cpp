@@ -181,6 +181,7 @@ TEST(Music, PlayerStartFailureSaysSoAndQuits)
     ASSERT_EQ(game.Record().messageBoxes.size(), 1u);
     EXPECT_EQ(game.Record().messageBoxes[0].first, "ドライバーの初期化に失敗");
     EXPECT_EQ(game.Record().messageBoxes[0].second, "ERROR");
+    EXPECT_EQ(game.Record().messageBoxKinds, std::vector<KitMessageBoxKind>{KIT_MESSAGE_BOX_ERROR});
     EXPECT_EQ(MusicState.available, 0);
     EXPECT_FALSE(DepthSurface);
 }

@@ -83,6 +83,47 @@ TEST(SystemRecordFile, ShortFileFillsWhatItHoldsAndTheRestStaysZero)
     EXPECT_EQ(SystemRecord.weaponAvailable[1], 0);
 }
 
+TEST(SystemRecordFile, AFallbackWeaponNeverDoublesTheOtherButton)
+{
+    // One usable and one unusable weapon: the unusable side takes its
+    // default unless the other side already holds it, then the other
+    // default; the next save writes the pair as loaded.
+    HeadlessKit kit;
+    struct Case {
+        const char* what;
+        int32_t storedA, storedB;
+        int32_t loadedA, loadedB;
+    };
+    const Case cases[] = {
+        {"B's default 6 is on A: B takes 3", 6, 99, 6, 3},
+        {"A's default 3 is on B: A takes 6", 99, 3, 6, 3},
+        {"the hand gun has no routine", 16, 3, 6, 3},
+        {"no weapon on B", 6, 0, 6, 3},
+        {"A to its default", 99, 6, 3, 6},
+        {"B to its default", 3, 99, 3, 6},
+        {"B to its default, A elsewhere", 13, 99, 13, 6},
+        {"A to its default, B elsewhere", 99, 13, 3, 13},
+        {"both fall back", 99, 99, 3, 6},
+        {"both usable", 3, 6, 3, 6},
+        {"both usable, swapped", 6, 3, 6, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = DefaultBytes();
+        PutI32(bytes, 0x00, c.storedA);
+        PutI32(bytes, 0x04, c.storedB);
+        kit.Folder().Write("system.dat", bytes);
+        LoadSystemRecord();
+        EXPECT_EQ(SystemRecord.weaponA, c.loadedA) << c.what;
+        EXPECT_EQ(SystemRecord.weaponB, c.loadedB) << c.what;
+        SaveSystemRecord();
+        std::vector<uint8_t> saved = kit.Folder().Read("system.dat");
+        ASSERT_EQ(saved.size(), 76u);
+        PutI32(bytes, 0x00, c.loadedA);
+        PutI32(bytes, 0x04, c.loadedB);
+        EXPECT_EQ(saved, bytes) << c.what;
+    }
+}
+
 TEST(SystemRecordFile, ValuesNoChoiceCouldMakeFallBackToTheDefaults)
 {
     HeadlessKit kit;

@@ -185,6 +185,7 @@ TEST(SoundBank, BufferCountsOfLoadSE)
             ASSERT_EQ(kit.Record().messageBoxes.size(), 1u) << c.count;
             EXPECT_EQ(kit.Record().messageBoxes[0].first, "ミックス数が多すぎます");
             EXPECT_EQ(kit.Record().messageBoxes[0].second, "SoundError");
+            EXPECT_EQ(kit.Record().messageBoxKinds, std::vector<KitMessageBoxKind>{KIT_MESSAGE_BOX_PLAIN});
         } else {
             EXPECT_TRUE(kit.Record().messageBoxes.empty()) << c.count;
         }

@@ -11,6 +11,8 @@
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "stage/player.h"
+#include "support/sprite_tables.h"
+#include "support/stage_reset.h"
 
 namespace {
 
@@ -18,12 +20,8 @@ class LockOn : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(Enemies, 0, sizeof Enemies);
-        std::memset(Actors, 0, sizeof Actors);
-        std::memset(&StageTable, 0, sizeof StageTable);
-        std::memset(BodyDefs, 0, sizeof BodyDefs);
-        std::memset(MotionDefs, 0, sizeof MotionDefs);
-        ClearLockList();
+        ResetStagePools();
+        ClearSpriteTables();
         ClearInput();
         PlayerState = PlayerStateData{};
         PlayerState.x = 320;
@@ -116,15 +114,40 @@ TEST_F(LockOn, NearestAndFarthest)
 
     // Equal distances keep the entry listed first, in both picks:
     // enemies before actors, lower slots first.
-    std::memset(Enemies, 0, sizeof Enemies);
-    std::memset(Actors, 0, sizeof Actors);
-    ClearLockList();
+    ResetStagePools();
     PlaceActor(0, 320, 340);
     PlaceEnemy(7, 220, 240);
     PlaceEnemy(3, 420, 240);
     RebuildLockList();
     EXPECT_EQ(FindNearestLockTarget(), 3);
     EXPECT_EQ(FindFarthestLockTarget(), 3);
+}
+
+TEST_F(LockOn, TheBestDistanceIsKeptAsAFloat)
+{
+    // From (100, 240) the two targets lie 250000.0064 and 250000.0025
+    // (squared) away, worked in double; kept as an f32 the best so far is
+    // 250000, which the second target neither undercuts nor, for the
+    // farthest pick, fails to exceed. In double the picks would swap.
+    PlayerState.x = 100;
+    PlayerState.y = 240;
+    struct Case {
+        float firstY, secondY;  // slots 0 and 1 at x 600
+        int32_t nearest, farthest;
+    };
+    const Case cases[] = {
+        {240.08f, 240.05f, 0, 1},  // double: 1 and 0
+        {240.05f, 240.08f, 0, 1},  // the same either way
+    };
+    for (const Case& c : cases) {
+        ResetStagePools();
+        PlaceEnemy(0, 600, c.firstY);
+        PlaceEnemy(1, 600, c.secondY);
+        RebuildLockList();
+        ASSERT_EQ(LockList, (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(FindNearestLockTarget(), c.nearest) << c.firstY;
+        EXPECT_EQ(FindFarthestLockTarget(), c.farthest) << c.firstY;
+    }
 }
 
 TEST_F(LockOn, Picks)

@@ -18,6 +18,7 @@
 #include "stage/lockon.h"
 #include "stage/particles.h"
 #include "stage/screen_effects.h"
+#include "support/stage_reset.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ class Player : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(Enemies, 0, sizeof Enemies);
-        std::memset(Actors, 0, sizeof Actors);
-        std::memset(Popups, 0, sizeof Popups);
-        std::memset(Flashes, 0, sizeof Flashes);
+        ResetStagePools();
         FadeState.mode = FADE_NONE;
         SlowMotion = 0;
         ClearLockList();

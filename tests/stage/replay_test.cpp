@@ -7,82 +7,34 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <map>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
-#include "shell/input.h"
-#include "shell/settings.h"
+#include "scenery/stage2_scenery.h"
+#include "scenery/stage4_scenery.h"
+#include "scenery/stage5_scenery.h"
+#include "scenery/stage6_scenery.h"
+#include "scenery/stage7_scenery.h"
 #include "stage/game_state.h"
 #include "stage/particles.h"
 #include "stage/player.h"
-#include "stage/screen_effects.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/weapons/weapon_tables.h"
 #include "support/headless_game.h"
-#include "support/stage_start.h"
-#include "support/state_hash.h"
+#include "support/heavy_shot_schedule.h"
+#include "support/replay_check.h"
+#include "support/sprite_tables.h"
 #include "support/stg_writer.h"
 
 namespace {
 
 constexpr int kStageFrames = 2400;
 constexpr int32_t kStage = 0;
-const char* const kReplayPath = "replay\\nkrpl000.rpl";
-
-// The stage state after each processed stage frame, by StageFrame.
-using Trace = std::map<int32_t, std::vector<StateHashPart>>;
-
-struct RunSetup {
-    int32_t mode;
-    int32_t weaponA;
-    int32_t weaponB;
-    int32_t option;
-};
-
-// Enters the stage scene straight from start-up, as the lobby would.
-// Whatever a stage start keeps from an earlier stage (the popups) is
-// cleared, so that every run of a test starts from the same world.
-void StartRun(const RunSetup& setup)
-{
-    std::memset(Popups, 0, sizeof Popups);
-    PlayerState.weaponA = setup.weaponA;
-    PlayerState.weaponB = setup.weaponB;
-    PlayerState.option = setup.option;
-    EnterStage(kStage, setup.mode, DIFFICULTY_NORMAL);
-}
-
-// The test's own sprite tables: body 1 a two-part target aimed at by its
-// second part, body 2 a solid box of half side 30.
-constexpr float kBoxHalf = 30;
-
-void SetTables()
-{
-    std::memset(SpriteDefs, 0, sizeof SpriteDefs);
-    std::memset(BodyDefs, 0, sizeof BodyDefs);
-    std::memset(MotionDefs, 0, sizeof MotionDefs);
-    for (BodyDef& body : BodyDefs) {
-        for (int32_t& sprite : body.sprite) sprite = -1;
-    }
-    SpriteDefs[1] = SpriteDef{0, 0, 40, 20, 1, 1, {0, 0}, {0, 0}, {10, 10, 0}, 0, SOLID_NONE, 1};
-    SpriteDefs[2] = SpriteDef{0, 40, 20, 20, 1, 1, {0, -5}, {0, 10}, {5, 5, 0}, 0, SOLID_NONE, 0};
-    SpriteDefs[3] = SpriteDef{0, 60, 60, 60, 1, 1, {0, 0}, {0, 0}, {30, 30, 0}, kBoxHalf, SOLID_BOX, 0};
-    BodyDefs[1].sprite[0] = 1;
-    BodyDefs[1].parent[0] = -1;
-    BodyDefs[1].sprite[1] = 2;
-    BodyDefs[1].parent[1] = 0;
-    BodyDefs[1].aimPoint[1] = 1;
-    BodyDefs[2].sprite[0] = 3;
-    BodyDefs[2].parent[0] = -1;
-    MotionDefs[1].frames = 30;
-    MotionDefs[1].loop = 1;
-    MotionDefs[1].keyTime[1] = 15;
-    MotionDefs[1].keyTime[2] = 30;
-    MotionDefs[1].keyAngle[1][1] = 1.0f;
-}
 
 // A solid box drifting slowly left through the middle of the field for the
 // whole stage, and a target every 150 frames from alternating sides that
@@ -92,14 +44,16 @@ StgWriter StageData()
 {
     StgWriter stg;
     stg.Set(0, 0, "valid", 1).Set(0, 0, "hp", 20000).Set(0, 0, "x", 560).Set(0, 0, "y", 240);
-    stg.Set(0, 0, "duration[0]", 10000).Set(0, 0, "body[0]", 2).Set(0, 0, "motion[0]", 1);
+    stg.Set(0, 0, "duration[0]", 10000).Set(0, 0, "body[0]", TEST_BODY_BOX).Set(0, 0, "motion[0]", TEST_MOTION_SWING);
     stg.Set(0, 0, "startSpeed[0]", 0.1).Set(0, 0, "startHeading[0]", 3.1415927);
     const double starts[][2] = {{660, 100}, {-20, 380}, {320, -30}, {600, 500}, {100, -20}};
     for (int r = 1; r <= 15; ++r) {
         const double* start = starts[r % 5];
         stg.Set(0, r, "valid", 1).Set(0, r, "delay", 150).Set(0, r, "hp", 10);
         stg.Set(0, r, "x", start[0]).Set(0, r, "y", start[1]);
-        stg.Set(0, r, "duration[0]", 400).Set(0, r, "body[0]", 1).Set(0, r, "motion[0]", 1);
+        stg.Set(0, r, "duration[0]", 400)
+            .Set(0, r, "body[0]", TEST_BODY_TARGET)
+            .Set(0, r, "motion[0]", TEST_MOTION_SWING);
         stg.Set(0, r, "movementMode[0]", r % 2 == 0 ? MOVEMENT_CHASE : MOVEMENT_FREE);
         stg.Set(0, r, "startSpeed[0]", 1.5).Set(0, r, "headingRate[0]", r % 2 == 0 ? 0.03 : 0.004);
         stg.Set(0, r, "startHeading[0]", std::atan2(240 - start[1], 320 - start[0]) + (start[0] < 320 ? 0 : 6.2831853));
@@ -112,9 +66,9 @@ bool OnBoxEdge(const EnemySlot& box)
 {
     const double dx = static_cast<double>(PlayerState.x) - box.x;
     const double dy = static_cast<double>(PlayerState.y) - box.y;
-    const double edge = kBoxHalf + 0.1f;
-    const bool alongX = std::fabs(dy) <= kBoxHalf && std::fabs(std::fabs(dx) - edge) < 1e-3;
-    const bool alongY = std::fabs(dx) <= kBoxHalf && std::fabs(std::fabs(dy) - edge) < 1e-3;
+    const double edge = TEST_BOX_HALF + 0.1f;
+    const bool alongX = std::fabs(dy) <= TEST_BOX_HALF && std::fabs(std::fabs(dx) - edge) < 1e-3;
+    const bool alongY = std::fabs(dx) <= TEST_BOX_HALF && std::fabs(std::fabs(dy) - edge) < 1e-3;
     return alongX || alongY;
 }
 
@@ -227,6 +181,7 @@ struct Coverage {
     float minX = 640;
     float maxX = 0;
     int framesOnBoxEdge = 0;
+    HeavyShotScheduleData heavyShots;
 };
 
 // A pause of live play: F2 opens the menu on frame `open`; the menu takes
@@ -240,22 +195,33 @@ struct PauseWindow {
 // slide-out, with room to spare.
 constexpr int kFramesPerPause = 250;
 
-Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage& coverage,
-               const std::vector<PauseWindow>& pauses = {})
+// The run of every test here: a long practice stage with the beam rifle
+// and the vulcan and option 2, through the scripted controls.
+ReplayRun StageRun(Coverage* coverage, const std::vector<PauseWindow>& pauses = {})
 {
-    const uint32_t name[REPLAY_NAME_LENGTH] = {1, 2, 3, 4, 5, 6, 7, 8};
-    Trace trace;
-    HeadlessGame game;
-    game.RecordFrames(0, 0);  // no draw records: the run is long
-    StageData().WriteTo(game.Folder());
-    ScriptLiveInput(game);
-    bool saved = false;
-    game.OnFrame([&](int frame, HeadlessFrameInput& input) {
-        if (frame == 0) {
-            SetTables();
-            StartRun(setup);
-            return;
-        }
+    ReplayRun run;
+    run.stage = kStage;
+    run.mode = MODE_PRACTICE;
+    run.weaponA = GetWeaponState(1);  // beam rifle
+    run.weaponB = GetWeaponState(4);  // vulcan
+    run.option = 2;
+    run.frames = kStageFrames;
+    run.liveFrameLimit = kStageFrames + 1 + kFramesPerPause * static_cast<int>(pauses.size());
+    run.files = [](TempFolder& folder) { StageData().WriteTo(folder); };
+    run.input = ScriptLiveInput;
+    run.setUp = SetTargetAndBoxTables;
+    // The shots, in both runs, once per stage frame before its state is
+    // hashed; the live run's coverage counts what the pools hold.
+    auto schedule = std::make_shared<ShotSchedule>();
+    ShotSchedule* shots = coverage != nullptr ? &coverage->shots : schedule.get();
+    auto heavySchedule = std::make_shared<HeavyShotScheduleData>();
+    HeavyShotScheduleData* heavyShots = coverage != nullptr ? &coverage->heavyShots : heavySchedule.get();
+    run.atStageFrame = [schedule, shots, heavySchedule, heavyShots](int32_t) {
+        shots->Run();
+        RunHeavyShotSchedule(*heavyShots);
+        shots->Observe();
+    };
+    run.onLiveFrame = [coverage, pauses](int frame, HeadlessFrameInput& input) {
         for (const PauseWindow& pause : pauses) {
             if (frame == pause.open) input.keys[KIT_VK_F2] = true;
             if (frame > pause.open && frame <= pause.close) {
@@ -263,105 +229,88 @@ Trace PlayLive(const RunSetup& setup, std::vector<uint8_t>& replayFile, Coverage
                 input.keys[KIT_VK_X] = frame == pause.close;
             }
         }
-        if (saved) return;
-        coverage.shots.Run();
-        // Frames under the pause menu run no update: they leave the state of
-        // the processed frame before them (the menu's own aside).
-        trace[StageFrame] = HashStageStateParts();
-        coverage.shots.Observe();
+        if (coverage == nullptr) return;
         const PlayerStateData& p = PlayerState;
-        coverage.states.insert(p.state);
-        if (p.lockTarget != coverage.lastLock && p.lockTarget >= 0) coverage.lockPicks += 1;
-        coverage.lastLock = p.lockTarget;
-        coverage.lockOff = coverage.lockOff || p.lockMode == 0;
-        coverage.maxHeat = std::max(coverage.maxHeat, p.heat);
+        coverage->states.insert(p.state);
+        if (p.lockTarget != coverage->lastLock && p.lockTarget >= 0) coverage->lockPicks += 1;
+        coverage->lastLock = p.lockTarget;
+        coverage->lockOff = coverage->lockOff || p.lockMode == 0;
+        coverage->maxHeat = std::max(coverage->maxHeat, p.heat);
         if (p.state != PLAYER_ENTRY) {
-            coverage.minX = std::min(coverage.minX, p.x);
-            coverage.maxX = std::max(coverage.maxX, p.x);
+            coverage->minX = std::min(coverage->minX, p.x);
+            coverage->maxX = std::max(coverage->maxX, p.x);
         }
         if (Enemies[0].state == ENEMY_STATE_ACTIVE && Enemies[0].type == 0 && OnBoxEdge(Enemies[0])) {
-            coverage.framesOnBoxEdge += 1;
+            coverage->framesOnBoxEdge += 1;
         }
-        if (StageFrame == kStageFrames) {
-            // What the result scene keeps of the stage, saved as the player
-            // would save it.
-            saved = true;
-            RequestExit();
-            ClearReplayBuffer();
-            ReplayBuffer.played[kStage] = 1;
-            ReplayBuffer.weapons[kStage] = {GetWeaponIndex(setup.weaponA), GetWeaponIndex(setup.weaponB)};
-            ReplayBuffer.option[kStage] = setup.option;
-            ReplayBuffer.input[kStage] = StageInputLog;
-            SaveReplay(0, name);
-        }
-    });
-    game.Run(kStageFrames + 1 + kFramesPerPause * static_cast<int>(pauses.size()));
-    EXPECT_TRUE(saved);
-    replayFile = game.Folder().Read(kReplayPath);
-    return trace;
-}
-
-Trace PlayBack(const std::vector<uint8_t>& replayFile, bool& loaded)
-{
-    Trace trace;
-    ShotSchedule shots;
-    ClearReplayBuffer();
-    HeadlessGame game;
-    game.RecordFrames(0, 0);
-    game.WriteFile(kReplayPath, replayFile);
-    StageData().WriteTo(game.Folder());
-    game.OnFrame([&](int frame, HeadlessFrameInput&) {
-        if (frame == 0) {
-            SetTables();
-            loaded = LoadReplay(kReplayPath);
-            const ReplayWeapons weapons = ReplayBuffer.weapons[kStage];
-            StartRun({MODE_REPLAY, GetWeaponState(weapons.weaponA), GetWeaponState(weapons.weaponB),
-                      ReplayBuffer.option[kStage]});
-            return;
-        }
-        shots.Run();
-        trace[StageFrame] = HashStageStateParts();
-    });
-    game.Run(kStageFrames + 1);
-    EXPECT_EQ(GameMode, MODE_REPLAY);
-    EXPECT_TRUE(StageInputLog.empty());  // playback records nothing
-    return trace;
-}
-
-// The first stage frame whose state differs, with the part that differs;
-// 0 when the traces agree. Parts named in `ignored` are not compared.
-int32_t FirstDifference(const Trace& a, const Trace& b, std::string& part, const std::set<std::string>& ignored = {})
-{
-    auto without = [&](std::vector<StateHashPart> parts) {
-        std::erase_if(parts, [&](const StateHashPart& p) { return ignored.count(p.name) > 0; });
-        return parts;
     };
-    for (const auto& [frame, parts] : a) {
-        auto other = b.find(frame);
-        if (other == b.end()) {
-            part = "missing frame";
-            return frame;
-        }
-        part = FirstDifferingPart(without(parts), without(other->second));
-        if (!part.empty()) return frame;
-    }
-    return 0;
+    return run;
 }
 
-class Replay : public ::testing::Test {
-protected:
-    const RunSetup live_ = {MODE_PRACTICE, GetWeaponState(1), GetWeaponState(4), 2};  // beam rifle, vulcan
+// Counts the live frames that took no input word (paused, or the frame in
+// which the pause closes) and, of those, the ones that changed anything
+// but the pause menu: such frames must move nothing.
+struct StillFrames {
+    int32_t lastWords = -1;
+    std::vector<StateHashPart> lastParts;
+    int still = 0;
+    int moved = 0;
+
+    static std::vector<StateHashPart> Parts()
+    {
+        std::vector<StateHashPart> parts = HashStageStateParts();
+        std::erase_if(parts, [](const StateHashPart& p) { return p.name == "pause menu"; });
+        return parts;
+    }
+
+    // Before each live kit frame: the state the frame before left.
+    void Observe()
+    {
+        std::vector<StateHashPart> parts = Parts();
+        if (!lastParts.empty() && StageFrame == lastWords) {
+            still += 1;
+            if (!FirstDifferingPart(parts, lastParts).empty()) moved += 1;
+        }
+        lastWords = StageFrame;
+        lastParts = std::move(parts);
+    }
 };
 
-TEST_F(Replay, PlaybackRepeatsTheLiveStage)
+// Adds the still-frame watch to a run, last: it takes the state again
+// after the run's own writes at each new stage frame, which come after the
+// live frame's look.
+void WatchStillFrames(ReplayRun& run, StillFrames& watch)
 {
-    std::vector<uint8_t> replayFile;
+    run.onLiveFrame = [&watch, inner = run.onLiveFrame](int frame, HeadlessFrameInput& input) {
+        watch.Observe();
+        if (inner) inner(frame, input);
+    };
+    run.atStageFrame = [&watch, inner = run.atStageFrame](int32_t stageFrame) {
+        if (inner) inner(stageFrame);
+        watch.lastParts = StillFrames::Parts();
+    };
+}
+
+// Adds writes that patterns, actors and scripts would make, by stage frame,
+// to a run's own (they come first).
+void AddStageWrites(ReplayRun& run, std::function<void(int32_t)> writes)
+{
+    run.atStageFrame = [writes = std::move(writes), inner = run.atStageFrame](int32_t stageFrame) {
+        writes(stageFrame);
+        if (inner) inner(stageFrame);
+    };
+}
+
+TEST(Replay, PlaybackRepeatsTheLiveStage)
+{
     Coverage coverage;
-    const Trace live = PlayLive(live_, replayFile, coverage);
+    const ReplayRun run = StageRun(&coverage);
+    const ReplayPlay live = PlayLiveStage(run);
     // ASSERT: the comparisons below need the whole live trace and its file.
-    ASSERT_EQ(live.size(), static_cast<size_t>(kStageFrames));
-    ASSERT_EQ(live.begin()->first, 1);
-    ASSERT_EQ(replayFile.size() >= REPLAY_WORDS_OFFSET + 4u * kStageFrames, true);
+    ASSERT_TRUE(live.finished);
+    ASSERT_EQ(live.trace.size(), static_cast<size_t>(kStageFrames));
+    ASSERT_EQ(live.trace.begin()->first, 1);
+    ASSERT_EQ(live.replayFile.size() >= REPLAY_WORDS_OFFSET + 4u * kStageFrames, true);
 
     // The live run went through the heroine's controls.
     for (int32_t state : {PLAYER_ENTRY, PLAYER_FREE, PLAYER_DASH}) EXPECT_EQ(coverage.states.count(state), 1u) << state;
@@ -377,55 +326,246 @@ TEST_F(Replay, PlaybackRepeatsTheLiveStage)
     }
     EXPECT_GT(coverage.shots.maxShots, 100);
     EXPECT_GT(coverage.shots.maxParticles, 100);
+    // The heavy shots and beams of their schedule filled both lists.
+    EXPECT_GT(coverage.heavyShots.spawned, 90);
+    EXPECT_GT(coverage.heavyShots.mostShots, 30);
+    EXPECT_GT(coverage.heavyShots.mostBeams, 10);
 
-    bool loaded = false;
-    const Trace playback = PlayBack(replayFile, loaded);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(playback.size(), live.size());
+    const ReplayPlay playback = PlayBackStage(run, live.replayFile);
+    ASSERT_TRUE(playback.finished);
+    EXPECT_EQ(playback.trace.size(), live.trace.size());
     std::string part;
-    const int32_t frame = FirstDifference(live, playback, part);
+    const int32_t frame = FirstDifference(live.trace, playback.trace, part);
     EXPECT_EQ(frame, 0) << "playback leaves the live stage at stage frame " << frame << " (" << part << ")";
 }
 
-TEST_F(Replay, PlaybackRepeatsALiveStageThatWasPaused)
+TEST(Replay, PlaybackRepeatsALiveStageThatWasPaused)
 {
     // Paused twice in live play; the replay holds no word for the paused
     // frames and never opens the menu, yet goes through the same states.
     const std::vector<PauseWindow> pauses = {{700, 780}, {1500, 1600}};
-    std::vector<uint8_t> replayFile;
-    Coverage coverage;
-    const Trace live = PlayLive(live_, replayFile, coverage, pauses);
-    ASSERT_EQ(live.size(), static_cast<size_t>(kStageFrames));
-    ASSERT_EQ(replayFile.size() >= REPLAY_WORDS_OFFSET + 4u * kStageFrames, true);
-
-    bool loaded = false;
-    const Trace playback = PlayBack(replayFile, loaded);
-    ASSERT_TRUE(loaded);
-    std::string part;
-    const int32_t frame = FirstDifference(live, playback, part, {"pause menu"});
-    EXPECT_EQ(frame, 0) << "playback leaves the live stage at stage frame " << frame << " (" << part << ")";
+    ReplayRun run = StageRun(nullptr, pauses);
+    StillFrames still;
+    WatchStillFrames(run, still);
+    const ReplayCheckResult check = CheckReplay(run, {"pause menu"});
+    ASSERT_EQ(check.live.trace.size(), static_cast<size_t>(kStageFrames));
+    ASSERT_EQ(check.live.replayFile.size() >= REPLAY_WORDS_OFFSET + 4u * kStageFrames, true);
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
     // The comparison saw the pauses: the menu differs where live play paused.
-    EXPECT_NE(FirstDifference(live, playback, part), 0);
+    std::string part;
+    EXPECT_NE(FirstDifference(check.live.trace, check.playback.trace, part), 0);
     EXPECT_EQ(part, "pause menu");
+    // The paused frames and the frames in which the menu closed moved
+    // nothing.
+    EXPECT_GT(still.still, 150);
+    EXPECT_EQ(still.moved, 0);
 }
 
-TEST_F(Replay, OneChangedWordIsCaughtOnItsFrame)
+// Stage 2 paused while its camera dives: the background draws the bubbles'
+// numbers in its per-frame routine, which also runs in paused frames.
+TEST(Replay, PlaybackRepeatsAStage2DivePausedUnderWater)
 {
-    std::vector<uint8_t> replayFile;
-    Coverage coverage;
-    const Trace live = PlayLive(live_, replayFile, coverage);
-    ASSERT_GE(replayFile.size(), REPLAY_WORDS_OFFSET + 4u * kStageFrames);
+    const std::vector<PauseWindow> pauses = {{420, 500}, {700, 780}};
+    ReplayRun run = StageRun(nullptr, pauses);
+    run.stage = 1;
+    run.frames = 1400;
+    run.liveFrameLimit = 1400 + 1 + kFramesPerPause * 2;
+    // Pattern 39's dive at stage frame 100: from 140 toward -50 by 0.5,
+    // under the water from about frame 380, at -40 by about 460. Pattern 40
+    // sends the camera up again at frame 900.
+    float lowest = 150;
+    AddStageWrites(run, [&lowest](int32_t stageFrame) {
+        if (stageFrame == 100) {
+            Stage2Scenery.cameraTarget = -50;
+            Stage2Scenery.cameraStep = 0.5f;
+        }
+        if (stageFrame == 900) Stage2Scenery.cameraTarget = 150;
+        lowest = std::min(lowest, Stage2Scenery.cameraHeight);
+    });
+    StillFrames still;
+    WatchStillFrames(run, still);
+    const ReplayCheckResult check = CheckReplay(run, {"pause menu"});
+    ASSERT_EQ(check.live.trace.size(), 1400u);
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_GT(still.still, 150);
+    EXPECT_EQ(still.moved, 0);
+    EXPECT_LT(lowest, -49.0f);                              // down where the bubbles draw, also while paused
+    EXPECT_NEAR(Stage2Scenery.cameraHeight, 150.0f, 0.5f);  // back up, resting within a step
+    EXPECT_EQ(GameState.GameStateTextures.clearColor, STAGE2_AIR_COLOR);
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
+}
+
+// Stages 4 to 7 with the writes their patterns, actors and scripts make to
+// the backgrounds, at fixed stage frames, and a pause; without the shot
+// schedule, to keep the runs short.
+struct LaterBackground {
+    int32_t stage;
+    std::function<void(int32_t)> writes;
+    // Where the writes sent the background, once the run is over.
+    std::function<void()> check;
+};
+
+const LaterBackground LaterBackgrounds[] = {
+    {3,
+     [](int32_t f) {
+         // Patterns 93, 95 and 94.
+         if (f == 150) Stage4Scenery.rollTarget = -0.6f;
+         if (f == 450) Stage4Scenery.rollTarget = 0.6f;
+         if (f == 800) Stage4Scenery.rollTarget = 0;
+     },
+     [] {
+         EXPECT_GE(Stage4Scenery.roll, 0.0f);
+         EXPECT_LT(Stage4Scenery.roll, 0.01f);
+     }},
+    {4,
+     [](int32_t f) {
+         Stage5SceneryData& s = Stage5Scenery;
+         if (f == 100) {  // pattern 69
+             s.phase = STAGE5_CLOSING_IN;
+             s.orbitAngle = 0;
+             s.turnSpeed = 0.001f;
+             s.height = -50;
+             s.radius = 600;
+             s.lookAtHeight = 300;
+             s.scrollLower = 0;
+             s.scrollUpper = 0;
+             s.swayAmplitude = 1;
+             s.swayPhase = 3.1415927f;
+         }
+         if (f == 1000) s.phase = STAGE5_RIVAL;  // the stage script
+     },
+     [] {
+         EXPECT_EQ(Stage5Scenery.phase, STAGE5_RIVAL);
+         EXPECT_NEAR(Stage5Scenery.turnSpeed, 0.002, 0.00002);
+     }},
+    {5,
+     [](int32_t f) {
+         Stage6SceneryData& s = Stage6Scenery;
+         if (f == 150) {  // pattern 60
+             s.swayOn = 0;
+             s.yawTarget = 0;
+         }
+         if (f == 450) {  // pattern 61
+             s.swayOn = 1;
+             s.yawTarget = 1.5707964f;
+         }
+         if (f == 700) {  // pattern 88
+             s.speed = 0.5f;
+             s.swayOn = 0;
+             s.swayPhase = 0;
+             s.yaw = 0;
+             s.yawTarget = 0;
+         }
+         if (f == 950) s.speed = 4.0f;  // pattern 89
+     },
+     [] {
+         EXPECT_EQ(Stage6Scenery.speed, 4.0f);
+         EXPECT_EQ(Stage6Scenery.swayPhase, 0.0f);
+         EXPECT_LE(Stage6Scenery.yaw, 0.0f);
+         EXPECT_GT(Stage6Scenery.yaw, -0.008f);
+     }},
+    {6,
+     [](int32_t f) {
+         Stage7SceneryData& s = Stage7Scenery;
+         if (f == 50) s.cameraTarget = 100;  // the opening actor
+         if (f == 200) {
+             s.state = STAGE7_CORRIDOR;
+             s.corridorYaw = 0;
+         }
+         if (f > 250 && f < 450) {  // pattern 122
+             s.corridorYaw = std::min(1.5707964f, 0.01f * static_cast<float>(f - 250));
+         }
+         if (f == 450) {  // pattern 120
+             s.state = STAGE7_NIGHT_SKY;
+             GameState.GameStateTextures.clearColor = 0xFF001CB4u;
+             SetFog(0, 1000, 0xFF001CB4u);
+             s.rotationMode = STAGE7_CAMERA_STILL;
+             s.yawPhase = 0;
+             s.pitchPhase = -1.5707964f;
+         }
+         if (f == 600) s.rotationMode = STAGE7_CAMERA_LEVEL;    // the last rival
+         if (f == 800) s.rotationMode = STAGE7_CAMERA_SWAY;     // conversation 9 ends
+         if (f == 1000) s.rotationMode = STAGE7_CAMERA_RETURN;  // the rival is defeated
+     },
+     [] {
+         EXPECT_EQ(Stage7Scenery.state, STAGE7_NIGHT_SKY);
+         EXPECT_EQ(Stage7Scenery.yawPhase, 0.0f);
+         EXPECT_EQ(Stage7Scenery.pitchPhase, 4.712389f);
+     }},
+};
+class LaterBackgroundReplay : public ::testing::TestWithParam<LaterBackground> {};
+
+TEST_P(LaterBackgroundReplay, PlaybackRepeatsTheLiveStage)
+{
+    const LaterBackground& c = GetParam();
+    ReplayRun run = StageRun(nullptr, {{600, 680}});
+    run.stage = c.stage;
+    run.frames = 1200;
+    run.liveFrameLimit = 1200 + 1 + kFramesPerPause;
+    run.atStageFrame = {};
+    AddStageWrites(run, c.writes);
+    StillFrames still;
+    WatchStillFrames(run, still);
+    const ReplayCheckResult check = CheckReplay(run, {"pause menu"});
+    ASSERT_EQ(check.live.trace.size(), 1200u);
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_GT(still.still, 60);
+    EXPECT_EQ(still.moved, 0);
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
+    c.check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, LaterBackgroundReplay, ::testing::ValuesIn(LaterBackgrounds),
+                         [](const ::testing::TestParamInfo<LaterBackground>& info) {
+                             return "Stage" + std::to_string(info.param.stage + 1);
+                         });
+
+TEST(Replay, PlaybackRepeatsALiveStageThroughSlowMotion)
+{
+    // Slow motion from stage frame 300 to 700, set as a pattern sets it:
+    // live play drops a frame between each two of the 400 slow frames and
+    // needs 399 kit frames more than playback, which drops none; both go
+    // through the same states by stage frame.
+    ReplayRun run = StageRun(nullptr);
+    run.frames = 1000;
+    bool slowSeen = false;
+    run.atStageFrame = [&slowSeen, shots = run.atStageFrame](int32_t stageFrame) {
+        if (stageFrame == 300) SetSlowMotion(1);
+        if (stageFrame == 700) SetSlowMotion(0);
+        slowSeen = slowSeen || SlowMotion == 1;
+        shots(stageFrame);
+    };
+    const ReplayCheckResult check = CheckReplay(run);
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_TRUE(slowSeen);
+    EXPECT_EQ(check.live.trace.size(), 1000u);
+    EXPECT_EQ(check.playback.trace.size(), 1000u);
+    EXPECT_EQ(check.playback.kitFrames, 1000);
+    EXPECT_EQ(check.live.kitFrames - check.playback.kitFrames, 399);
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
+}
+
+TEST(Replay, OneChangedWordIsCaughtOnItsFrame)
+{
+    const ReplayRun run = StageRun(nullptr);
+    const ReplayPlay live = PlayLiveStage(run);
+    ASSERT_GE(live.replayFile.size(), REPLAY_WORDS_OFFSET + 4u * kStageFrames);
 
     // Word 900 is the input of stage frame 901: give it a dash press (or
     // take away the one it holds).
     constexpr int kWord = 900;
+    std::vector<uint8_t> replayFile = live.replayFile;
     uint8_t& cByte = replayFile[REPLAY_WORDS_OFFSET + 4 * kWord + 1];  // C: bits 12-13 of the word
     cByte = (cByte & 0x30) == 0x30 ? cByte & ~0x30 : cByte | 0x30;
-    bool loaded = false;
-    const Trace playback = PlayBack(replayFile, loaded);
-    ASSERT_TRUE(loaded);
+    const ReplayPlay playback = PlayBackStage(run, replayFile);
+    ASSERT_TRUE(playback.finished);
     std::string part;
-    EXPECT_EQ(FirstDifference(live, playback, part), kWord + 1);
+    EXPECT_EQ(FirstDifference(live.trace, playback.trace, part), kWord + 1);
     EXPECT_EQ(part, "player");
 }
 

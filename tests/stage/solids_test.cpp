@@ -10,6 +10,8 @@
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
 #include "stage/player.h"
+#include "support/sprite_tables.h"
+#include "support/stage_reset.h"
 
 namespace {
 
@@ -24,23 +26,17 @@ class Solids : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(&StageTable, 0, sizeof StageTable);
-        std::memset(Enemies, 0, sizeof Enemies);
-        std::memset(SpriteDefs, 0, sizeof SpriteDefs);
-        std::memset(BodyDefs, 0, sizeof BodyDefs);
-        std::memset(MotionDefs, 0, sizeof MotionDefs);
+        ResetStagePools();
+        ClearSpriteTables();
         PlayerState = PlayerStateData{};
         MotionDefs[1].frames = 1;
         SpriteDefs[kSolidSprite].solidHalfSize = kHalf;
         // Body 1: the solid sprite as its root; body 2: a plain root with the
         // solid sprite as a second part; body 3: no root part at all.
-        for (int32_t b = 1; b <= 3; ++b) {
-            for (int32_t& sprite : BodyDefs[b].sprite) sprite = -1;
-        }
-        BodyDefs[1].sprite[0] = kSolidSprite;
-        BodyDefs[2].sprite[0] = kPlainSprite;
-        BodyDefs[2].sprite[1] = kSolidSprite;
-        BodyDefs[3].sprite[1] = kSolidSprite;
+        SetBodyPart(1, 0, kSolidSprite, -1);
+        SetBodyPart(2, 0, kPlainSprite, -1);
+        SetBodyPart(2, 1, kSolidSprite, 0);
+        SetBodyPart(3, 1, kSolidSprite, 0);
         StageTable.records[0].motion[0] = 1;
         SetBody(1);
         PlaceSolid(0, kCx, kCy, kCx, kCy);
@@ -238,6 +234,50 @@ TEST_F(Solids, SolidsPushInSlotOrder)
     PlaceHeroine(270, 200, 330, 200);
     PushPlayerOutOfSolids();
     EXPECT_EQ(PlayerState.x, 279.9f);
+
+    // Two boxes of half side 20 where the order counts: from (100, 85) to
+    // (85, 75) she passes above the lower box A at (70, 100) and ends inside
+    // the upper box B at (100, 65). B puts her below its bottom edge, which
+    // is inside A; when A comes after B in the walk it pushes her out of
+    // its right edge, when it came first it has already let her pass.
+    struct Case {
+        const char* what;
+        int32_t slotA, slotB;
+        float expect[2];
+    };
+    const float belowB = static_cast<float>(65 + 20 + 0.1f);
+    const Case cases[] = {
+        {"A in the lower slot", 0, 5, {85, belowB}},
+        {"B in the lower slot", 5, 0, {static_cast<float>(70 + 20 + 0.1f), belowB}},
+    };
+    for (const Case& c : cases) {
+        Enemies[0] = Enemies[5] = EnemySlot{};
+        PlaceSolid(c.slotA, 70, 100, 70, 100);
+        PlaceSolid(c.slotB, 100, 65, 100, 65);
+        PlaceHeroine(100, 85, 85, 75);
+        PushPlayerOutOfSolids();
+        EXPECT_EQ(PlayerState.x, c.expect[0]) << c.what;
+        EXPECT_EQ(PlayerState.y, c.expect[1]) << c.what;
+    }
+}
+
+TEST_F(Solids, TheUpdatePushesTwiceSoNoSolidIsLeftOverlapping)
+{
+    // The two boxes above, the lower one in the lower slot: one push-out
+    // leaves her inside it (85, 85.1), the second takes her out.
+    SetType(SOLID_BOX);
+    PlaceSolid(0, 70, 100, 70, 100);
+    PlaceSolid(1, 100, 65, 100, 65);
+    PlayerState.active = 0;  // the update then only pushes
+    PlaceHeroine(100, 85, 85, 75);
+    UpdatePlayer();
+    EXPECT_EQ(PlayerState.x, static_cast<float>(70 + 20 + 0.1f));
+    EXPECT_EQ(PlayerState.y, static_cast<float>(65 + 20 + 0.1f));
+    for (int32_t slot : {0, 1}) {
+        const bool inside =
+            std::fabs(PlayerState.x - Enemies[slot].x) < kHalf && std::fabs(PlayerState.y - Enemies[slot].y) < kHalf;
+        EXPECT_FALSE(inside) << slot;
+    }
 }
 
 TEST_F(Solids, PlayerUpdatePushesEvenWhenInactive)

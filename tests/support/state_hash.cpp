@@ -10,7 +10,10 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
+#include "support/scenery_hash.h"
 
 // Every record hashed field by field below, with its size and field count.
 static_assert(IsHashedWhole<HitShape, 12, 3>());
@@ -18,6 +21,8 @@ static_assert(IsHashedWhole<PlayerStateData, 112, 25>());
 static_assert(IsHashedWhole<EnemySlot, 180, 45>());
 static_assert(IsHashedWhole<ActorSlot, 196, 47>());
 static_assert(IsHashedWhole<ShotSlot, 72, 16>());
+static_assert(IsHashedWhole<HeavyShotSlot, 88, 18>());
+static_assert(IsHashedWhole<BeamSlot, 52, 11>());
 static_assert(IsHashedWhole<ParticleSlot, 56, 14>());
 static_assert(IsHashedWhole<PopupSlot, 24, 6>());
 static_assert(IsHashedWhole<PhaseTimerData, 12, 3>());
@@ -153,6 +158,51 @@ uint64_t HashShots()
     return h.Value();
 }
 
+uint64_t HashHeavyShots()
+{
+    StateHasher h;
+    for (const HeavyShotSlot& s : HeavyShots) {
+        h.Add(s.active);
+        h.Add(s.type);
+        h.Add(s.age);
+        h.Add(s.param);
+        h.Add(s.ringCrossed);
+        h.Add(s.owner);
+        h.Add(s.x);
+        h.Add(s.y);
+        h.Add(s.prevX);
+        h.Add(s.prevY);
+        h.Add(s.endX);
+        h.Add(s.endY);
+        h.Add(s.angle);
+        h.Add(s.speed);
+        AddShape(h, s.hitShape);
+        h.Add(s.damage);
+        h.Add(s.hp);
+        AddShape(h, s.body);
+    }
+    return h.Value();
+}
+
+uint64_t HashBeams()
+{
+    StateHasher h;
+    for (const BeamSlot& b : Beams) {
+        h.Add(b.active);
+        h.Add(b.kind);
+        h.Add(b.guardable);
+        h.Add(b.x);
+        h.Add(b.y);
+        h.Add(b.angle);
+        h.Add(b.drawAlpha);
+        h.Add(b.drawScale);
+        h.Add(b.owner);
+        AddShape(h, b.hitShape);
+        h.Add(b.damage);
+    }
+    return h.Value();
+}
+
 uint64_t HashParticles()
 {
     StateHasher h;
@@ -226,7 +276,6 @@ uint64_t HashStageVariables()
     h.Add(StageClockRunning);
     h.Add(KillCount);
     h.Add(SlowMotion);
-    h.Add(SlowMotionCounter);
     // The stage backgrounds, patterns and an actor change it.
     h.Add(GameState.GameStateTextures.clearColor);
     return h.Value();
@@ -268,11 +317,14 @@ std::vector<StateHashPart> HashStageStateParts()
         {"enemies", HashEnemies()},
         {"timeline", HashTimeline()},
         {"actors", HashActors()},
+        {"heavy shots", HashHeavyShots()},
         {"shots", HashShots()},
+        {"beams", HashBeams()},
         {"particles", HashParticles()},
         {"screen effects", HashScreenEffects()},
         {"stage variables", HashStageVariables()},
         {"pause menu", HashPauseMenu()},
+        {"scenery", HashStageScenery()},
         {"random", HashRandom()},
     };
 }

@@ -71,9 +71,11 @@ struct StateHashPart {
 };
 
 // One hash per part of the stage state, always in the same order: the
-// heroine, the lock list, each pool, the stage variables and the random
-// generator. The game mode and the live input log are left out: they are
-// what tells live play from playback.
+// heroine, the lock list, each pool, the stage variables, the stage
+// background and the random generator. The game mode, the live input log
+// and the slow-motion counter are left out: they are what tells live play
+// from playback (the counter also counts the frames that live slow motion
+// drops; only the stage scene reads it).
 std::vector<StateHashPart> HashStageStateParts();
 // All parts in one value.
 uint64_t HashStageState();

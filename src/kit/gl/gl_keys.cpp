@@ -1,4 +1,4 @@
-// Scancode to virtual-key table.
+// Scancode and key code to virtual-key codes.
 #include "kit/gl/gl_keys.h"
 
 int GlVirtualKeyOfScancode(SDL_Scancode scancode)
@@ -36,4 +36,15 @@ int GlVirtualKeyOfScancode(SDL_Scancode scancode)
         case SDL_SCANCODE_DELETE: return 46;
         default: return 0;
     }
+}
+
+int GlVirtualKeyOfKey(SDL_Scancode scancode, SDL_Keycode keycode)
+{
+    if (keycode >= SDLK_a && keycode <= SDLK_z) return 'A' + (keycode - SDLK_a);
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        // Key codes of characters are the characters themselves.
+        bool writesAscii = keycode > 0 && keycode < 128;
+        return writesAscii ? 0 : GlVirtualKeyOfScancode(scancode);
+    }
+    return GlVirtualKeyOfScancode(scancode);
 }

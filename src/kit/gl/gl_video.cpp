@@ -103,9 +103,7 @@ bool GlVideo::Open(const KitBootOptions& options)
     scene_ = CreateGlScene();
     SDL_ShowCursor(options.showCursor ? SDL_ENABLE : SDL_DISABLE);
 
-    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        virtualKeys_[scancode] = static_cast<uint8_t>(GlVirtualKeyOfScancode(static_cast<SDL_Scancode>(scancode)));
-    }
+    MapKeys();
     uint32_t windowFlags = SDL_GetWindowFlags(window_);
     hasFocus_ = hadFocus_ = (windowFlags & SDL_WINDOW_INPUT_FOCUS) != 0;
     minimized_ = (windowFlags & SDL_WINDOW_MINIMIZED) != 0;
@@ -160,6 +158,15 @@ std::string GlVideo::LockFolder()
     return "/tmp";
 }
 
+// The keys as the current keyboard layout labels them.
+void GlVideo::MapKeys()
+{
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        SDL_Scancode code = static_cast<SDL_Scancode>(scancode);
+        virtualKeys_[scancode] = static_cast<uint8_t>(GlVirtualKeyOfKey(code, SDL_GetKeyFromScancode(code)));
+    }
+}
+
 void GlVideo::HandleEvent(const SDL_Event& event)
 {
     switch (event.type) {
@@ -184,6 +191,7 @@ void GlVideo::HandleEvent(const SDL_Event& event)
             }
             break;
         }
+        case SDL_KEYMAPCHANGED: MapKeys(); break;
         case SDL_JOYDEVICEADDED:
             if (!joystick_) OpenJoystick(event.jdevice.which);
             break;
@@ -285,13 +293,14 @@ void GlVideo::ToggleScreenMode()
     fullScreen_ = want;
 }
 
-void GlVideo::ShowMessageBox(const std::string& text, const std::string& caption)
+void GlVideo::ShowMessageBox(const std::string& text, const std::string& caption, KitMessageBoxKind kind)
 {
     fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     const char* driver = videoStarted_ ? SDL_GetCurrentVideoDriver() : getenv("SDL_VIDEODRIVER");
     // Nobody could answer a box without a display; stderr has it.
     if (DisplayLess(driver)) return;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window_);
+    uint32_t flags = kind == KIT_MESSAGE_BOX_ERROR ? SDL_MESSAGEBOX_ERROR : 0;  // 0: no icon
+    SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), window_);
 }
 
 void GlVideo::CountPresent()

@@ -29,7 +29,7 @@ public:
     void ReadKeys(bool down[256]) override;
     bool ReadJoystick(int index, KitJoystickState& state) override;
     void ToggleScreenMode() override;
-    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+    void ShowMessageBox(const std::string& text, const std::string& caption, KitMessageBoxKind kind) override;
     int GetFps() override;
     std::unique_ptr<BackendTexture> CreateTexture(int width, int height) override;
     std::unique_ptr<BackendFont> CreateFont(const std::string& face, int height, bool italic, bool bold) override;
@@ -56,6 +56,7 @@ private:
     bool Inactive() const { return minimized_ || (hadFocus_ && !hasFocus_); }
     void OpenJoystick(int deviceIndex);
     void CloseJoystick();
+    void MapKeys();
     // Frames-per-second bookkeeping at a present.
     void CountPresent();
 
@@ -68,7 +69,7 @@ private:
     std::shared_ptr<GlFontLibrary> fonts_;
     std::unique_ptr<SceneBackend> scene_;  // the 3D renderer (gl_scene.h)
     SDL_Joystick* joystick_ = nullptr;
-    std::array<uint8_t, SDL_NUM_SCANCODES> virtualKeys_{};
+    std::array<uint8_t, SDL_NUM_SCANCODES> virtualKeys_{};  // by scancode, for the current layout
 
     bool closed_ = false;
     bool hasFocus_ = false;

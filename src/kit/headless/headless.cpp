@@ -62,9 +62,10 @@ bool HeadlessVideo::ReadJoystick(int index, KitJoystickState& state)
     return true;
 }
 
-void HeadlessVideo::ShowMessageBox(const std::string& text, const std::string& caption)
+void HeadlessVideo::ShowMessageBox(const std::string& text, const std::string& caption, KitMessageBoxKind kind)
 {
     record_->messageBoxes.emplace_back(text, caption);
+    record_->messageBoxKinds.push_back(kind);
     fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
 }
 

@@ -29,6 +29,7 @@ struct HeadlessRecord {
     // 2D draws.
     std::vector<KitModelRender> renders;
     std::vector<std::pair<std::string, std::string>> messageBoxes;  // text, caption
+    std::vector<KitMessageBoxKind> messageBoxKinds;                 // of each box, in the same order
     int framesRun = 0;
     int presents = 0;
     bool fullScreen = false;
@@ -69,7 +70,7 @@ public:
     void ReadKeys(bool down[256]) override;
     bool ReadJoystick(int index, KitJoystickState& state) override;
     void ToggleScreenMode() override { record_->fullScreen = !record_->fullScreen; }
-    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+    void ShowMessageBox(const std::string& text, const std::string& caption, KitMessageBoxKind kind) override;
     int GetFps() override { return 60; }
     std::unique_ptr<BackendTexture> CreateTexture(int width, int height) override;
     std::unique_ptr<BackendFont> CreateFont(const std::string& face, int height, bool italic, bool bold) override;
