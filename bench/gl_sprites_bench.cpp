@@ -12,8 +12,9 @@
 //   window of its own.
 // Each frame is cleared, drawn, presented and finished (glFinish) so that
 // the device's work is counted too. The closing table prints each case's
-// real and CPU time per frame with its ratio to the floor and SDL's time
-// over the kit's, beside the rasteriser's thread count (LP_NUM_THREADS), the
+// real time, the drawing thread's CPU time and the CPU time of all threads
+// (the rasteriser's included) per frame, with the real time's ratio to the
+// floor and SDL's real time over the case's, beside the rasteriser's thread count (LP_NUM_THREADS), the
 // machine's CPU count and its load. With --thread_counts=default,8,1 the
 // program runs itself once per count and prints the tables together; the
 // other arguments go to each run (for example
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,6 +99,27 @@ const char* SpriteImage(KitImage& image, const char*, const char*, KitProgressCa
     return nullptr;
 }
 
+// The CPU time of every thread of the process (the rasteriser's threads
+// with the drawing thread), in milliseconds.
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Runs the timed frames and counts the CPU time of every thread per
+// frame: the work the rasteriser does, which the real time shows only on
+// an idle machine.
+template <typename Frame>
+void TimeFrames(benchmark::State& state, Frame& frame)
+{
+    double start = ProcessCpuMs();
+    for (auto _ : state) frame();
+    state.counters["allCpuMs"] =
+        (ProcessCpuMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
 // The last frame of each case, to show that the floor draws the kit's
 // picture.
 std::map<std::string, KitImage> LastFrames;
@@ -128,7 +151,7 @@ void RunKitSprites(benchmark::State& state, bool stageStates)
     };
     for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
     GlResetStats();
-    for (auto _ : state) frame();
+    TimeFrames(state, frame);
     state.counters["drawCalls/frame"] =
         static_cast<double>(GlGetStats().drawCalls) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     LastFrames[stageStates ? "KitSpritesStage" : "KitSprites"] = kit.ReadFrame();
@@ -324,7 +347,7 @@ void FloorSprites(benchmark::State& state)
             glFinish();
         };
         for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-        for (auto _ : state) frame();
+        TimeFrames(state, frame);
         KitImage last;
         last.width = FIELD_WIDTH;
         last.height = FIELD_HEIGHT;
@@ -387,7 +410,7 @@ void SdlRendererSprites(benchmark::State& state)
         if (usesGl) glFinish();
     };
     for (int i = 0; i < WARM_UP_FRAMES; ++i) frame();
-    for (auto _ : state) frame();
+    TimeFrames(state, frame);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -442,9 +465,11 @@ std::string CompareFrames(const KitImage& a, const KitImage& b)
     return text;
 }
 
-// Keeps each benchmark's real and CPU time per frame for the closing
+// Keeps each benchmark's real and CPU times per frame for the closing
 // table. On a software rasteriser the real time is the rasteriser's; the
-// CPU time of the drawing thread is what batching saves.
+// CPU time of the drawing thread is what batching saves; the CPU time of
+// every thread ("all CPU") is the work of the whole frame, which other
+// work on the machine stretches much less than the real time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -454,7 +479,9 @@ public:
             if (run.error_occurred) continue;
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Iteration || median) {
-                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+                auto all = run.counters.find("allCpuMs");
+                times_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(),
+                                                      all != run.counters.end() ? all->second.value : 0.0};
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -468,16 +495,17 @@ public:
         double floorReal = floor != times_.end() ? floor->second.real : 0;
         printf("\nLP_NUM_THREADS %s, %ld CPUs, load %s\n", ThreadCount().c_str(), sysconf(_SC_NPROCESSORS_ONLN),
                LoadAverage().c_str());
-        printf("%-20s %10s %10s %12s %12s\n", "case", "real ms", "CPU ms", "/ floor", "SDL / case");
+        printf("%-20s %10s %10s %12s %12s %12s\n", "case", "real ms", "CPU ms", "all CPU ms", "/ floor", "SDL / case");
         for (const char* name : CASES) {
             auto it = times_.find(name);
             if (it == times_.end()) continue;
             double real = it->second.real;
             double toFloor = floorReal > 0 ? real / floorReal : 0;
             double sdlOver = sdl != times_.end() && real > 0 ? sdl->second.real / real : 0;
-            printf("%-20s %10.3f %10.3f %11.2fx %11.2fx\n", name, real, it->second.cpu, toFloor, sdlOver);
-            printf("row: %s %s %.3f %.3f %.3f %.3f\n", ThreadCount().c_str(), name, real, it->second.cpu, toFloor,
-                   sdlOver);
+            printf("%-20s %10.3f %10.3f %12.3f %11.2fx %11.2fx\n", name, real, it->second.cpu, it->second.allCpu,
+                   toFloor, sdlOver);
+            printf("row: %s %s %.3f %.3f %.3f %.3f %.3f\n", ThreadCount().c_str(), name, real, it->second.cpu,
+                   it->second.allCpu, toFloor, sdlOver);
         }
         auto kit = LastFrames.find("KitSprites");
         for (const char* name : {"KitSpritesStage", "FloorSprites"}) {
@@ -491,6 +519,7 @@ private:
     struct Times {
         double real = 0;
         double cpu = 0;
+        double allCpu = 0;
     };
     std::map<std::string, Times> times_;
 };
@@ -532,18 +561,21 @@ int RunThreadCounts(const std::string& counts, int argc, char** argv)
         if (pclose(child) != 0) return 1;
     }
     printf("\n%ld CPUs, load %s at the end\n", sysconf(_SC_NPROCESSORS_ONLN), LoadAverage().c_str());
-    printf("%-8s %-20s %10s %10s %12s %12s\n", "threads", "case", "real ms", "CPU ms", "/ floor", "SDL / case");
+    printf("%-8s %-20s %10s %10s %12s %12s %12s\n", "threads", "case", "real ms", "CPU ms", "all CPU ms", "/ floor",
+           "SDL / case");
     for (const std::string& row : rows) {
         char threads[32] = {};
         char name[64] = {};
         double real = 0;
         double cpu = 0;
+        double allCpu = 0;
         double toFloor = 0;
         double sdlOver = 0;
-        if (sscanf(row.c_str(), "%31s %63s %lf %lf %lf %lf", threads, name, &real, &cpu, &toFloor, &sdlOver) != 6) {
+        if (sscanf(row.c_str(), "%31s %63s %lf %lf %lf %lf %lf", threads, name, &real, &cpu, &allCpu, &toFloor,
+                   &sdlOver) != 7) {
             continue;
         }
-        printf("%-8s %-20s %10.3f %10.3f %11.2fx %11.2fx\n", threads, name, real, cpu, toFloor, sdlOver);
+        printf("%-8s %-20s %10.3f %10.3f %12.3f %11.2fx %11.2fx\n", threads, name, real, cpu, allCpu, toFloor, sdlOver);
     }
     return 0;
 }
