@@ -1,8 +1,12 @@
 // One frame of 2000 rotated, alpha-blended 32 x 32 sprites from one texture,
-// four ways:
+// five ways:
 // - KitSprites: through the kit on the gl back end, depth test off;
 // - KitSpritesStage: the same with the render states stage play draws with
 //   (depth test and depth writes on, every sprite at depth 0);
+// - KitSpritesStageEveryState: KitSpritesStage on the renderer's
+//   state-by-state path (every state set as each draw asks, the vertex
+//   colour program, GL_RGBA8 pictures), which draws the same pixels: what
+//   the elided path saves, measured in the same run;
 // - FloorSprites: the same quads by a minimal GL program of its own (one
 //   vertex buffer, one draw call, the same texture and blend, no depth test)
 //   into the same kind of target, an off-screen 640 x 480 picture with a
@@ -124,9 +128,11 @@ void TimeFrames(benchmark::State& state, Frame& frame)
 // picture.
 std::map<std::string, KitImage> LastFrames;
 
-void RunKitSprites(benchmark::State& state, bool stageStates)
+void RunKitSprites(benchmark::State& state, bool stageStates, GlRenderPath path, const char* name)
 {
+    GlSetRenderPath(path);
     GlKit kit;
+    GlSetRenderPath(GlRenderPath::Elided);
     if (!kit.IsOpen()) {
         state.SkipWithError("the gl back end does not open");
         return;
@@ -154,18 +160,23 @@ void RunKitSprites(benchmark::State& state, bool stageStates)
     TimeFrames(state, frame);
     state.counters["drawCalls/frame"] =
         static_cast<double>(GlGetStats().drawCalls) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    LastFrames[stageStates ? "KitSpritesStage" : "KitSprites"] = kit.ReadFrame();
+    LastFrames[name] = kit.ReadFrame();
     Release(texture);
 }
 
 void KitSprites(benchmark::State& state)
 {
-    RunKitSprites(state, false);
+    RunKitSprites(state, false, GlRenderPath::Elided, "KitSprites");
 }
 
 void KitSpritesStage(benchmark::State& state)
 {
-    RunKitSprites(state, true);
+    RunKitSprites(state, true, GlRenderPath::Elided, "KitSpritesStage");
+}
+
+void KitSpritesStageEveryState(benchmark::State& state)
+{
+    RunKitSprites(state, true, GlRenderPath::StateByState, "KitSpritesStageEveryState");
 }
 
 const char* const FLOOR_VERTEX_SOURCE = R"(#version 330 core
@@ -419,10 +430,12 @@ void SdlRendererSprites(benchmark::State& state)
 
 BENCHMARK(KitSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KitSpritesStage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KitSpritesStageEveryState)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FloorSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SdlRendererSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-const char* const CASES[] = {"KitSprites", "KitSpritesStage", "FloorSprites", "SdlRendererSprites"};
+const char* const CASES[] = {"KitSprites", "KitSpritesStage", "KitSpritesStageEveryState", "FloorSprites",
+                             "SdlRendererSprites"};
 
 std::string ThreadCount()
 {
@@ -495,20 +508,20 @@ public:
         double floorReal = floor != times_.end() ? floor->second.real : 0;
         printf("\nLP_NUM_THREADS %s, %ld CPUs, load %s\n", ThreadCount().c_str(), sysconf(_SC_NPROCESSORS_ONLN),
                LoadAverage().c_str());
-        printf("%-20s %10s %10s %12s %12s %12s\n", "case", "real ms", "CPU ms", "all CPU ms", "/ floor", "SDL / case");
+        printf("%-26s %10s %10s %12s %12s %12s\n", "case", "real ms", "CPU ms", "all CPU ms", "/ floor", "SDL / case");
         for (const char* name : CASES) {
             auto it = times_.find(name);
             if (it == times_.end()) continue;
             double real = it->second.real;
             double toFloor = floorReal > 0 ? real / floorReal : 0;
             double sdlOver = sdl != times_.end() && real > 0 ? sdl->second.real / real : 0;
-            printf("%-20s %10.3f %10.3f %12.3f %11.2fx %11.2fx\n", name, real, it->second.cpu, it->second.allCpu,
+            printf("%-26s %10.3f %10.3f %12.3f %11.2fx %11.2fx\n", name, real, it->second.cpu, it->second.allCpu,
                    toFloor, sdlOver);
             printf("row: %s %s %.3f %.3f %.3f %.3f %.3f\n", ThreadCount().c_str(), name, real, it->second.cpu,
                    it->second.allCpu, toFloor, sdlOver);
         }
         auto kit = LastFrames.find("KitSprites");
-        for (const char* name : {"KitSpritesStage", "FloorSprites"}) {
+        for (const char* name : {"KitSpritesStage", "KitSpritesStageEveryState", "FloorSprites"}) {
             auto other = LastFrames.find(name);
             if (kit == LastFrames.end() || other == LastFrames.end()) continue;
             printf("%s against KitSprites: %s\n", name, CompareFrames(kit->second, other->second).c_str());
@@ -561,7 +574,7 @@ int RunThreadCounts(const std::string& counts, int argc, char** argv)
         if (pclose(child) != 0) return 1;
     }
     printf("\n%ld CPUs, load %s at the end\n", sysconf(_SC_NPROCESSORS_ONLN), LoadAverage().c_str());
-    printf("%-8s %-20s %10s %10s %12s %12s %12s\n", "threads", "case", "real ms", "CPU ms", "all CPU ms", "/ floor",
+    printf("%-8s %-26s %10s %10s %12s %12s %12s\n", "threads", "case", "real ms", "CPU ms", "all CPU ms", "/ floor",
            "SDL / case");
     for (const std::string& row : rows) {
         char threads[32] = {};
@@ -575,7 +588,7 @@ int RunThreadCounts(const std::string& counts, int argc, char** argv)
                    &sdlOver) != 7) {
             continue;
         }
-        printf("%-8s %-20s %10.3f %10.3f %12.3f %11.2fx %11.2fx\n", threads, name, real, cpu, allCpu, toFloor, sdlOver);
+        printf("%-8s %-26s %10.3f %10.3f %12.3f %11.2fx %11.2fx\n", threads, name, real, cpu, allCpu, toFloor, sdlOver);
     }
     return 0;
 }
