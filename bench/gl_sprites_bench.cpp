@@ -4,9 +4,9 @@
 // - KitSpritesStage: the same with the render states stage play draws with
 //   (depth test and depth writes on, every sprite at depth 0);
 // - KitSpritesStageEveryState: KitSpritesStage on the renderer's
-//   state-by-state path (every state set as each draw asks, the vertex
-//   colour program, GL_RGBA8 pictures), which draws the same pixels: what
-//   the elided path saves, measured in the same run;
+//   state-by-state path (every state set as each draw asks, GL_RGBA8
+//   pictures), which draws the same pixels: what the elided path saves,
+//   measured in the same run;
 // - FloorSprites: the same quads by a minimal GL program of its own (one
 //   vertex buffer, one draw call, the same texture and blend, no depth test)
 //   into the same kind of target, an off-screen 640 x 480 picture with a

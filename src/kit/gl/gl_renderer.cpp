@@ -13,8 +13,6 @@ namespace {
 // Quads per vertex-buffer fill; a frame of more flushes in the middle.
 constexpr int MAX_BATCH_QUADS = 16384;
 
-enum : int { GL_SHADE_VERTEX_COLOR = 0, GL_SHADE_BATCH_COLOR = 1, GL_SHADE_TEXEL = 2, GL_SHADE_COUNT = 3 };
-
 // How far below a depth clear value other than 1 a quad's depth must lie for
 // its test to pass for certain: well beyond the rounding of the vertex
 // transform and of the 24-bit buffer.
@@ -40,61 +38,15 @@ void main()
 }
 )";
 
-// Texture stage 0 modulates colour and alpha: by the quad's colour from
-// its vertices, by one colour for the whole batch, or (white) not at all.
-// The last two leave the rasteriser a colour less to carry per triangle, or
-// a multiply less per pixel; they draw the same pixels as the first with
-// the same colour (see GlRenderer::ColorOfByte).
-const char* const FRAGMENT_SOURCES[GL_SHADE_COUNT] = {
-    R"(#version 330 core
+const char* const FRAGMENT_SOURCE = R"(#version 330 core
 in vec2 fragTexCoord;
 flat in vec4 fragColor;
 uniform sampler2D image;
 out vec4 outColor;
 void main()
 {
+    // Texture stage 0 modulates colour and alpha.
     outColor = texture(image, fragTexCoord) * fragColor;
-}
-)",
-    R"(#version 330 core
-in vec2 fragTexCoord;
-uniform sampler2D image;
-uniform vec4 batchColor;
-out vec4 outColor;
-void main()
-{
-    outColor = texture(image, fragTexCoord) * batchColor;
-}
-)",
-    R"(#version 330 core
-in vec2 fragTexCoord;
-uniform sampler2D image;
-out vec4 outColor;
-void main()
-{
-    outColor = texture(image, fragTexCoord);
-}
-)",
-};
-
-// Writes each byte value through the vertex colour's path into a float
-// target: what the vertex-colour program multiplies by.
-const char* const BYTE_VERTEX_SOURCE = R"(#version 330 core
-layout(location = 2) in vec4 color;
-flat out vec4 byteColor;
-void main()
-{
-    gl_Position = vec4((float(gl_VertexID) + 0.5) / 128.0 - 1.0, 0.0, 0.0, 1.0);
-    byteColor = color;
-}
-)";
-
-const char* const BYTE_FRAGMENT_SOURCE = R"(#version 330 core
-flat in vec4 byteColor;
-out vec4 outColor;
-void main()
-{
-    outColor = byteColor;
 }
 )";
 
@@ -238,24 +190,15 @@ bool GlRenderer::Open(int width, int height, GlRenderPath path)
         return false;
     }
 
-    // The state-by-state path modulates by the vertex colour only.
-    int shades = path == GlRenderPath::Elided ? GL_SHADE_COUNT : 1;
-    for (int i = 0; i < shades; ++i) {
-        GLuint program = GlCompileProgram("2D", VERTEX_SOURCE, FRAGMENT_SOURCES[i]);
-        if (!program) {
-            if (i > 0) break;
-            open_ = true;
-            Close();
-            return false;
-        }
-        programs_[i] = program;
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "image"), 0);
-        glUniform2f(glGetUniformLocation(program, "invHalfSize"), 2.0f / static_cast<float>(width),
-                    2.0f / static_cast<float>(height));
-        if (i == GL_SHADE_BATCH_COLOR) batchColorLocation_ = glGetUniformLocation(program, "batchColor");
+    program_ = GlCompileProgram("2D", VERTEX_SOURCE, FRAGMENT_SOURCE);
+    if (!program_) {
+        open_ = true;
+        Close();
+        return false;
     }
-    colorsOfBytes_ = ColorTable::NotRead;
+    invSizeLocation_ = glGetUniformLocation(program_, "invHalfSize");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "image"), 0);
 
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -321,14 +264,11 @@ void GlRenderer::Close()
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
-    for (GLuint& program : programs_) {
-        if (program) glDeleteProgram(program);
-        program = 0;
-    }
+    if (program_) glDeleteProgram(program_);
     if (target_.framebuffer) glDeleteFramebuffers(1, &target_.framebuffer);
     if (target_.depthBuffer) glDeleteRenderbuffers(1, &target_.depthBuffer);
     if (target_.colorTexture) glDeleteTextures(1, &target_.colorTexture);
-    whiteTexture_ = indexBuffer_ = vertexBuffer_ = vertexArray_ = 0;
+    whiteTexture_ = indexBuffer_ = vertexBuffer_ = vertexArray_ = program_ = 0;
     samplers_[0] = samplers_[1] = 0;
     target_ = GlTarget{};
 }
@@ -435,14 +375,10 @@ void GlRenderer::AddQuad(const GlBatchKey& requested, const GlQuadVertex corners
     if (vertices_.size() >= static_cast<size_t>(MAX_BATCH_QUADS) * 4) Flush();
     int quad = static_cast<int>(vertices_.size() / 4);
     vertices_.insert(vertices_.end(), corners, corners + 4);
-    uint32_t rgba = corners[0].rgba;
-    bool oneColor = corners[1].rgba == rgba && corners[2].rgba == rgba && corners[3].rgba == rgba;
     if (!batches_.empty() && batches_.back().key == key) {
-        Batch& batch = batches_.back();
-        batch.quadCount += 1;
-        batch.oneColor = batch.oneColor && oneColor && rgba == batch.rgba;
+        batches_.back().quadCount += 1;
     } else {
-        batches_.push_back(Batch{key, quad, 1, rgba, oneColor});
+        batches_.push_back(Batch{key, quad, 1});
     }
 }
 
@@ -519,14 +455,6 @@ void GlRenderer::WriteHeldDepth()
 void GlRenderer::Flush()
 {
     if (!open_ || batches_.empty()) return;
-    if (colorsOfBytes_ == ColorTable::NotRead) {
-        for (const Batch& batch : batches_) {
-            if (batch.oneColor) {
-                ReadColorsOfBytes();
-                break;
-            }
-        }
-    }
     SendVertices(vertices_.data(), vertices_.size());
     DrawBatches();
     vertices_.clear();
@@ -548,7 +476,8 @@ void GlRenderer::FlushForOtherDraw()
 void GlRenderer::SendVertices(const GlQuadVertex* vertices, size_t count)
 {
     BindTarget();
-    glUseProgram(programs_[GL_SHADE_VERTEX_COLOR]);
+    glUseProgram(program_);
+    glUniform2f(invSizeLocation_, 2.0f / static_cast<float>(target_.width), 2.0f / static_cast<float>(target_.height));
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     // New storage each time, so the driver need not wait for earlier draws.
@@ -565,22 +494,8 @@ void GlRenderer::DrawBatches()
 {
     bool everyState = path_ == GlRenderPath::StateByState;
     const GlBatchKey* last = nullptr;
-    int program = GL_SHADE_VERTEX_COLOR;
-    uint32_t programColor = 0;
     for (const Batch& batch : batches_) {
         const GlBatchKey& key = batch.key;
-        int shade = ShadeOf(batch);
-        if (shade != program) {
-            glUseProgram(programs_[shade]);
-            program = shade;
-            if (shade == GL_SHADE_BATCH_COLOR) programColor = ~batch.rgba;
-        }
-        if (shade == GL_SHADE_BATCH_COLOR && batch.rgba != programColor) {
-            // Bytes R, G, B, A in memory.
-            glUniform4f(batchColorLocation_, ColorOfByte(batch.rgba & 0xFF), ColorOfByte((batch.rgba >> 8) & 0xFF),
-                        ColorOfByte((batch.rgba >> 16) & 0xFF), ColorOfByte(batch.rgba >> 24));
-            programColor = batch.rgba;
-        }
         if (everyState || !last || key.texture != last->texture) glBindTexture(GL_TEXTURE_2D, key.texture);
         if (everyState || !last || key.filter != last->filter) {
             glBindSampler(0, samplers_[static_cast<int>(key.filter)]);
@@ -614,78 +529,6 @@ void GlRenderer::DrawBatches()
     glBindSampler(0, 0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-}
-
-// A batch of one colour goes to the batch-colour program, or to the
-// texel program when that colour multiplies by exactly 1; any other to the
-// vertex-colour program.
-int GlRenderer::ShadeOf(const Batch& batch) const
-{
-    if (!batch.oneColor || colorsOfBytes_ != ColorTable::Read) return GL_SHADE_VERTEX_COLOR;
-    if (batch.rgba == 0xFFFFFFFFu && ColorOfByte(255) == 1.0f && programs_[GL_SHADE_TEXEL]) return GL_SHADE_TEXEL;
-    return programs_[GL_SHADE_BATCH_COLOR] ? GL_SHADE_BATCH_COLOR : GL_SHADE_VERTEX_COLOR;
-}
-
-// The batch-colour program must multiply by the very values the vertex
-// colour delivers, whose conversion from bytes is the driver's: each byte
-// value goes through the vertex path once into a float target and is read
-// back. When that fails, every batch keeps the vertex colour.
-void GlRenderer::ReadColorsOfBytes()
-{
-    colorsOfBytes_ = ColorTable::Failed;
-    if (!open_ || !programs_[GL_SHADE_BATCH_COLOR]) return;
-    GLuint program = GlCompileProgram("2D colour bytes", BYTE_VERTEX_SOURCE, BYTE_FRAGMENT_SOURCE);
-    if (!program) return;
-    GLuint texture = 0;
-    GLuint framebuffer = 0;
-    GLuint vertexArray = 0;
-    GLuint buffer = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    SetTextureDefaults();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 256, 1, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        // Byte k in every channel of vertex k.
-        std::vector<uint32_t> bytes(256);
-        for (uint32_t k = 0; k < 256; ++k) bytes[k] = k * 0x01010101u;
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glGenBuffers(1, &buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes.size() * sizeof(uint32_t)), bytes.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(uint32_t), nullptr);
-        glViewport(0, 0, 256, 1);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glUseProgram(program);
-        glDrawArrays(GL_POINTS, 0, 256);
-        std::vector<float> values(256 * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glReadPixels(0, 0, 256, 1, GL_RGBA, GL_FLOAT, values.data());
-        bool same = glGetError() == GL_NO_ERROR;
-        for (int k = 0; k < 256 && same; ++k) {
-            const float* v = &values[static_cast<size_t>(k) * 4];
-            same = v[0] == v[1] && v[0] == v[2] && v[0] == v[3] && (k == 0 || v[0] > colorOfByte_[k - 1]);
-            colorOfByte_[k] = v[0];
-        }
-        if (same) colorsOfBytes_ = ColorTable::Read;
-    }
-    glBindVertexArray(0);
-    if (buffer) glDeleteBuffers(1, &buffer);
-    if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
-    glDeleteProgram(program);
-    BindTarget();
 }
 
 void GlRenderer::FlushIfUsing(GLuint texture)

@@ -89,11 +89,7 @@ private:
         GlBatchKey key;
         int firstQuad = 0;
         int quadCount = 0;
-        uint32_t rgba = 0;      // the first quad's colour
-        bool oneColor = false;  // every corner of every quad has it
     };
-    // What the batch-colour program multiplies by for a colour byte.
-    enum class ColorTable : uint8_t { NotRead, Read, Failed };
 
     void Clear(uint32_t argb);
     void ClearDepth(float depth);
@@ -110,20 +106,13 @@ private:
     void WriteHeldDepth();
     void SendVertices(const GlQuadVertex* vertices, size_t count);
     void DrawBatches();
-    int ShadeOf(const Batch& batch) const;
-    void ReadColorsOfBytes();
-    float ColorOfByte(uint32_t byte) const { return colorOfByte_[byte]; }
 
     bool open_ = false;
     GlRenderPath path_ = GlRenderPath::Elided;
     GLint colorFormat_ = GL_RGBA;
     GlTarget target_;
-    // The 2D programs by fragment shading: vertex colour, batch colour,
-    // texel alone (the elided path only for the last two).
-    GLuint programs_[3] = {};
-    GLint batchColorLocation_ = -1;
-    ColorTable colorsOfBytes_ = ColorTable::NotRead;
-    float colorOfByte_[256] = {};
+    GLuint program_ = 0;
+    GLint invSizeLocation_ = -1;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
