@@ -9,8 +9,12 @@
 #include <string>
 #include <utility>
 
+#include "enemies/enemy_tables.h"
 #include "shell/config.h"
 #include "shell/fade.h"
+#include "shell/frontend/lobby.h"
+#include "shell/frontend/logo.h"
+#include "shell/frontend/result.h"
 #include "shell/input.h"
 #include "shell/lag.h"
 #include "shell/music.h"
@@ -70,6 +74,8 @@ void InitGame()
     KitCreateDirectory(folder + "\\replay");
     KitCreateDirectory(folder + "\\screen");
 
+    InitEnemyTables();
+
     LoadRecords();
 
     // The record holds zeros at start-up; a short config.dat fills only
@@ -109,6 +115,9 @@ void RunCurrentScene()
 {
     switch (CurrentScene) {
         case SCENE_STAGE: StageScene(); break;
+        case SCENE_LOBBY: LobbyScene(); break;
+        case SCENE_RESULT: ResultScene(); break;
+        case SCENE_LOGO: LogoScene(); break;
         default: break;  // scene 0 and unknown numbers run nothing
     }
 }
