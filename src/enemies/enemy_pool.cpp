@@ -9,25 +9,13 @@
 #include "kit/kit.h"
 #include "shell/geometry.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/player.h"
 #include "stage/solids.h"
 
 EnemySlot Enemies[ENEMY_COUNT];
 
 namespace {
-
-// Starts one death effect of an object. The effect pool is not part of the
-// game yet; the effects task puts its SpawnEffect call here. Until then the
-// deaths make no effect, while their random draws and sounds happen as
-// they must.
-void SpawnDeathEffect(int32_t kind, float x, float y, float angle, int32_t startAge)
-{
-    (void)kind;
-    (void)x;
-    (void)y;
-    (void)angle;
-    (void)startAge;
-}
 
 // Direction from the object, before it moves, to the heroine.
 float HeroineDirection(const EnemySlot& slot)
@@ -259,21 +247,21 @@ void DestroyEnemy(int32_t index)
             float dy = RandomFloat(-spread, spread);
             float x = static_cast<float>(static_cast<double>(slot.x) + dx);
             float y = static_cast<float>(static_cast<double>(slot.y) + dy);
-            SpawnDeathEffect(2, x, y, 0.0f, -10 * i);
+            SpawnEffect(EFFECT_EXPLOSION, x, y, 0.0f, -10 * i);
         }
         PlaySE(SE_BOM35);  // small explosion
         return;
     }
     int32_t blast = 0;
     switch (kind) {
-        case DESTRUCTION_BLAST: blast = 18; break;
-        case DESTRUCTION_WRECK: blast = 20; break;
-        case DESTRUCTION_SCREEN_CLEAR: blast = 30; break;
-        case DESTRUCTION_GIANT_BLAST: blast = 39; break;
+        case DESTRUCTION_BLAST: blast = EFFECT_WRECK; break;
+        case DESTRUCTION_WRECK: blast = EFFECT_WRECK_HALVES; break;
+        case DESTRUCTION_SCREEN_CLEAR: blast = EFFECT_SCREEN_CLEAR_WRECK; break;
+        case DESTRUCTION_GIANT_BLAST: blast = EFFECT_GIANT_WRECK; break;
         default: return;
     }
-    SpawnDeathEffect(blast, slot.x, slot.y, slot.partAngle[0], 0);
-    SpawnDeathEffect(19, slot.x, slot.y, slot.partAngle[0], 0);
+    SpawnEffect(blast, slot.x, slot.y, slot.partAngle[0], 0);
+    SpawnEffect(EFFECT_BLAST_GLOW, slot.x, slot.y, slot.partAngle[0], 0);
     PlaySE(SE_DON06);  // big explosion
 }
 

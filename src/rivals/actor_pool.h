@@ -79,3 +79,8 @@ extern ActorSlot Actors[ACTOR_COUNT];
 
 // The stage start: every field of every slot 0.
 void ResetActors();
+
+// The defeat effects of an actor's type (explosions, particles, sound, and
+// for some rivals the clearing of their sub-actors). The hit pass calls it
+// once per defeat, right after it has set hp 0 and active 0.
+void SpawnActorDefeatEffects(int32_t slot);

@@ -5,14 +5,22 @@
 
 #include "kit/kit.h"
 
-void RotateVector(float vector[2], double angle)
+namespace {
+
+// RotateVector by an angle whose cosine and sine are known.
+void RotateVectorBy(float vector[2], double c, double s)
 {
-    double c = std::cos(angle);
-    double s = std::sin(angle);
     double x = vector[0];
     double y = vector[1];
     vector[0] = static_cast<float>(x * c - y * s);
     vector[1] = static_cast<float>(x * s + y * c);
+}
+
+}  // namespace
+
+void RotateVector(float vector[2], double angle)
+{
+    RotateVectorBy(vector, std::cos(angle), std::sin(angle));
 }
 
 // The loop below, run step by step, can take millions of steps for a large
@@ -85,15 +93,18 @@ void PolarAdd(double polar[2], double angle2, double length2)
 
 namespace {
 
-// The closed five-point outline of a box shape, turned and placed.
+// The closed five-point outline of a box shape, turned and placed: each
+// corner as RotateVector turns it, the angle's cosine and sine taken once.
 void BoxPolygon(const float position[2], const HitShape& shape, float angle, KitPoint out[5])
 {
     const float w = shape.halfWidth;
     const float h = shape.halfHeight;
     const float corners[4][2] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
+    const double c = std::cos(static_cast<double>(angle));
+    const double s = std::sin(static_cast<double>(angle));
     for (int i = 0; i < 4; ++i) {
         float v[2] = {corners[i][0], corners[i][1]};
-        RotateVector(v, angle);
+        RotateVectorBy(v, c, s);
         out[i].x = static_cast<float>(static_cast<double>(v[0]) + position[0]);
         out[i].y = static_cast<float>(static_cast<double>(v[1]) + position[1]);
     }

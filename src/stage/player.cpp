@@ -10,6 +10,7 @@
 #include "shell/geometry.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
 #include "stage/particles.h"
@@ -153,7 +154,7 @@ void UpdatePlayerFree(const int32_t boundButtons[ACTION_STATE_COUNT])
         p.speed = DASH_SPEED;
         p.moveAngle = p.aim;
         PlaySE(SE_DASH);
-        // Dash ring: SpawnEffect(0, x, y, aim, 0) joins here with the effect pool.
+        SpawnEffect(EFFECT_DASH_RING, p.x, p.y, p.aim, 0);
     }
     if (Held(INPUT_C) && p.state == PLAYER_DASH) {
         if (p.speed < BOOST_SPEED) {
@@ -162,15 +163,14 @@ void UpdatePlayerFree(const int32_t boundButtons[ACTION_STATE_COUNT])
         }
         if (AnyArrowHeld()) TurnToward(p.aim, GetEightWayDirection(), 0.08f);
         p.moveAngle = p.aim;
-        // Ring trail every 6th frame: SpawnEffect(0, x, y, aim, or 0 in slow
-        // motion, 0) joins here with the effect pool.
+        // The ring trail; in slow motion the rings point right.
+        if (p.frameCounter % 6 == 0) SpawnEffect(EFFECT_DASH_RING, p.x, p.y, SlowMotion ? 0.0f : p.aim, 0);
     } else {
         if (Held(INPUT_UP)) p.y = static_cast<float>(p.y - 4.0);
         if (Held(INPUT_DOWN)) p.y = static_cast<float>(p.y + 4.0);
         if (Held(INPUT_LEFT)) p.x = static_cast<float>(p.x - 4.0);
         if (Held(INPUT_RIGHT)) p.x = static_cast<float>(p.x + 4.0);
-        // Slow-motion ring every 6th frame: SpawnEffect(0, x, y, 0, 0)
-        // joins here with the effect pool.
+        if (SlowMotion && p.frameCounter % 6 == 0) SpawnEffect(EFFECT_DASH_RING, p.x, p.y, 0.0f, 0);
     }
     MoveByMomentum();
     SettleMomentum();
@@ -213,7 +213,7 @@ void UpdatePlayerDying(const int32_t[ACTION_STATE_COUNT])
     PlayerStateData& p = PlayerState;
     if (p.stateTimer == 0) {
         p.aim = 0;
-        // Death burst: SpawnEffect(15, x, y, 0, 0) joins here with the effect pool.
+        SpawnEffect(EFFECT_DEATH_BURST, p.x, p.y, 0.0f, 0);
     }
     if (p.stateTimer == 40) {
         for (float a : {0.0f, 1.57079637f, PI_F, 4.71238899f}) SpawnParticles(0, 10, p.x, p.y, a);
@@ -255,8 +255,7 @@ void FinishExitFrame()
 {
     PlayerStateData& p = PlayerState;
     if (p.stateTimer == 1) PlaySE(SE_DASH);
-    // Ring trail every 6th frame: SpawnEffect(0, x, y, aim, 0) joins here
-    // with the effect pool.
+    if (p.stateTimer % 6 == 0) SpawnEffect(EFFECT_DASH_RING, p.x, p.y, p.aim, 0);
     p.stateTimer += 1;
     p.maySwitch = 0;
 }
@@ -369,7 +368,7 @@ void StartHyper()
 {
     PlayerStateData& p = PlayerState;
     const int32_t weapon = Held(INPUT_X) ? p.weaponB : p.weaponA;
-    // Hyper burst: SpawnEffect(6, x, y, 0, 0) joins here with the effect pool.
+    SpawnEffect(EFFECT_HYPER_BURST, p.x, p.y, 0.0f, 0);
     StartFlash();
     PlaySE(SE_HYPER);
     // Widened so that no weapon value can overflow; a state outside the
@@ -520,6 +519,6 @@ void DashCancel()
     p.speed = DASH_SPEED;
     p.moveAngle = p.aim;
     PlaySE(SE_DASH);
-    // Dash-out ring: SpawnEffect(14, x, y, aim, 0) joins here with the effect pool.
+    SpawnEffect(EFFECT_DASH_OUT, p.x, p.y, p.aim, 0);
     p.state = PLAYER_DASH;
 }

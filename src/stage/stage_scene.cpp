@@ -15,7 +15,9 @@
 #include "shell/replay.h"
 #include "shell/scene.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
+#include "stage/hits.h"
 #include "stage/lockon.h"
 #include "stage/particles.h"
 #include "stage/pause.h"
@@ -107,14 +109,20 @@ bool PauseAllowedInPhase(int32_t phase)
     }
 }
 
+}  // namespace
+
+// The chain is chosen once, from the phase at its start: a pattern that
+// changes the phase during the chain changes the next frame's.
 void RunUpdateChain()
 {
-    switch (ChainOfPhase(StagePhase)) {
+    const UpdateChain chain = ChainOfPhase(StagePhase);
+    switch (chain) {
         case UpdateChain::FULL:
         case UpdateChain::FULL_WITHOUT_HITS:
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateEffects();
             UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
@@ -122,9 +130,11 @@ void RunUpdateChain()
             UpdatePhaseTimer();
             UpdateCutIns();
             UpdateFlashes();
+            if (chain == UpdateChain::FULL) ResolveStageHits();
             break;
         case UpdateChain::CONVERSATION:
             UpdatePlayerInTalk();
+            UpdateEffects();
             UpdateHeavyShots();
             UpdateShots();
             UpdateParticles();
@@ -137,6 +147,8 @@ void RunUpdateChain()
     }
 }
 
+namespace {
+
 // The stage objects: the back layer, then the front layer, each in slot
 // order; slots of any other layer are not drawn.
 void DrawEnemyLayers()
@@ -148,10 +160,21 @@ void DrawEnemyLayers()
     }
 }
 
+// The effects of one layer (1 under the sprites, 0 over them) in slot
+// order; waiting effects are not drawn.
+void DrawEffectLayer(int32_t layer)
+{
+    for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
+        const EffectSlot& effect = Effects[i];
+        if (effect.active == 1 && effect.age >= 0 && effect.layer == layer) DrawEffect(i);
+    }
+}
+
 // The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: the 3D background, flashes and cut-ins, the stage
-// objects, the shots, the particles, the beams, the heavy shots, popups,
-// the fade, and the pause menu above the fade.
+// that exist so far: the 3D background, flashes and cut-ins, the lower
+// effects, the stage objects, the shots, the particles, the beams, the heavy
+// shots, the upper effects, popups, the fade, and the pause menu above the
+// fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -174,6 +197,7 @@ void DrawStageFrame()
         RandomLockScope noDraws;
         DrawFlash();
         DrawCutIns();
+        DrawEffectLayer(1);
         DrawEnemyLayers();
         for (int32_t i = 0; i < SHOT_COUNT; ++i) {
             if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
@@ -187,6 +211,7 @@ void DrawStageFrame()
         for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
             if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
         }
+        DrawEffectLayer(0);
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
@@ -277,6 +302,7 @@ void StageInit()
 
     LoadStageResources();
 
+    ResetEffects();
     ResetBeams();
     ResetHeavyShots();
     ResetShots();

@@ -14,3 +14,6 @@ void StageInit();
 void LoadStageResources();
 // Frees the stage's objects and picks the next scene from GameMode.
 void StageRelease();
+// The update chain of StagePhase, once per unpaused stage frame (the
+// stage-frame benchmark times it alone).
+void RunUpdateChain();

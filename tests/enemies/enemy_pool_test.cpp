@@ -9,6 +9,7 @@
 
 #include "enemies/enemy_fixture.h"
 #include "enemies/patterns.h"
+#include "stage/effects.h"
 #include "stage/lockon.h"
 #include "stage/player.h"
 #include "stage/solids.h"
@@ -629,12 +630,50 @@ TEST_F(Removal, DeathDrawsTwoNumbersPerExplosion)
         Load();
         LoadSounds();
         UpdateSpawnTimeline();
+        ResetEffects();
+        Enemies[1].x = 200;
+        Enemies[1].y = 100;
+        Enemies[1].partAngle[0] = 0.75f;
         RandomSeed(1234);
         DestroyEnemy(1);
         EXPECT_EQ(RandomState(), StateAfterDraws(1234, c.draws)) << c.kind;
         EXPECT_EQ(PlayedSounds(), c.sounds) << c.kind;
         EXPECT_EQ(Enemies[1].state, ENEMY_STATE_FREE);
         EXPECT_EQ(Enemies[0].state, ENEMY_STATE_ACTIVE);
+
+        // The effects: n small explosions at random offsets of up to 15 n,
+        // x drawn first, start ages 0, -10, -20 ... in slot order; or one
+        // large effect and effect 19 at the body's position.
+        const int32_t large[] = {EFFECT_WRECK, EFFECT_WRECK_HALVES, EFFECT_SCREEN_CLEAR_WRECK, EFFECT_GIANT_WRECK};
+        int32_t expected = 0;
+        if (c.kind > 0 && c.kind < 100) {
+            RandomSeed(1234);
+            const float spread = static_cast<float>(15 * c.kind);
+            for (int32_t i = 0; i < c.kind; ++i) {
+                const float dx = RandomFloat(-spread, spread);
+                const float dy = RandomFloat(-spread, spread);
+                const EffectSlot& e = Effects[i];
+                EXPECT_EQ(e.kind, EFFECT_EXPLOSION) << c.kind;
+                EXPECT_EQ(e.x, static_cast<float>(200.0 + dx)) << c.kind;
+                EXPECT_EQ(e.y, static_cast<float>(100.0 + dy)) << c.kind;
+                EXPECT_EQ(e.angle, 0.0f) << c.kind;
+                EXPECT_EQ(e.age, -10 * i) << c.kind;
+            }
+            expected = c.kind;
+        } else if (c.kind >= 101 && c.kind <= 104) {
+            for (int32_t i = 0; i < 2; ++i) {
+                const EffectSlot& e = Effects[i];
+                EXPECT_EQ(e.kind, i == 0 ? large[c.kind - 101] : EFFECT_BLAST_GLOW) << c.kind;
+                EXPECT_EQ(e.x, 200.0f) << c.kind;
+                EXPECT_EQ(e.y, 100.0f) << c.kind;
+                EXPECT_EQ(e.angle, 0.75f) << c.kind;
+                EXPECT_EQ(e.age, 0) << c.kind;
+            }
+            expected = 2;
+        }
+        int32_t spawned = 0;
+        for (const EffectSlot& e : Effects) spawned += e.active;
+        EXPECT_EQ(spawned, expected) << c.kind;
     }
     // Slots outside the pool are ignored.
     DestroyEnemy(-1);

@@ -11,6 +11,7 @@
 #include "shell/input.h"
 #include "shell/scene.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
 #include "stage/particles.h"
 #include "stage/screen_effects.h"
@@ -213,6 +214,7 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     SpawnPopup(POPUP_HIT, 0, 10, 10);
     ASSERT_EQ(SpawnShot(51, 100, 100, 0, 0, 0, -1), 0);
     SpawnParticles(41, 3, 300, 200, 0);
+    SpawnEffect(EFFECT_WRECK, 10, 10, 0, 0);
     // A trap registers its field every frame: the field of the frame that
     // opened the menu stays listed under it.
     SpawnHeavyShot(HEAVY_TRAP, 200, 200, 0, -1, 30, -1);
@@ -220,6 +222,7 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     RunFrame(kit, {KIT_VK_I});
     ASSERT_EQ(PauseState.PauseOpen, 1);
     const ShotSlot shot = Shots[0];
+    const EffectSlot effect = Effects[0];
     const ParticleSlot particle = Particles[2];
     const uint32_t random = RandomState();
     float fade = FadeState.alpha;
@@ -239,6 +242,7 @@ TEST(Pause, WhilePausedTheStageStandsStill)
     EXPECT_EQ(StageUpdateRan, 0);
     EXPECT_EQ(std::memcmp(&Shots[0], &shot, sizeof shot), 0);
     EXPECT_EQ(std::memcmp(&Particles[2], &particle, sizeof particle), 0);
+    EXPECT_EQ(std::memcmp(&Effects[0], &effect, sizeof effect), 0);
     EXPECT_EQ(std::memcmp(&HeavyShots[0], &trap, sizeof trap), 0);
     EXPECT_EQ(std::memcmp(&Beams[0], &field, sizeof field), 0);
     EXPECT_EQ(Beams[1].active, 0);

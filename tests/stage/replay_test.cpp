@@ -77,7 +77,7 @@ bool OnBoxEdge(const EnemySlot& box)
 // weapon presses and hyper presses, in segments of 10 to 60 frames.
 void ScriptLiveInput(HeadlessGame& game)
 {
-    uint32_t seed = 20240601;
+    uint32_t seed = 20240610;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
@@ -115,11 +115,19 @@ void ScriptLiveInput(HeadlessGame& game)
 // menu repeat a value), before the frame's state is hashed, so that live
 // play and playback spawn the same shots into the same states. Ring
 // emitters, rebounds, homing, random angles, trails and muzzle particles.
+//
+// The heroine also shoots at the targets, and enemy shots fly at her across
+// her dash rings: they are guarded, cross rings and stun her. She is kept
+// alive (her hp is topped up), so the stage runs its whole length.
 struct ShotSchedule {
     int32_t lastFrame = -1;
     std::set<int32_t> typesSeen;  // of active shots, after any frame
     int maxShots = 0;
     int maxParticles = 0;
+    int guards = 0;     // frames whose hit pass guarded an energy shot
+    int crossings = 0;  // enemy shots that crossed a dash ring
+    int stuns = 0;      // frames in which she was hit
+    uint8_t crossedBefore[SHOT_COUNT] = {};
 
     void Run()
     {
@@ -128,6 +136,12 @@ struct ShotSchedule {
         const int32_t f = StageFrame;
         const float heroineX = PlayerState.x;
         const float heroineY = PlayerState.y;
+        if (PlayerState.hp < 400) PlayerState.hp = 1000;
+        if (f % 90 == 7) AimAtATarget(heroineX, heroineY);
+        if (f % 30 == 3 && f > 200) {  // once her entry is over
+            SpawnShot(55, heroineX + 120, heroineY + 12, 3.1415927f, 0, 0, -1);
+            SpawnShot(55, heroineX - 90, heroineY - 40, 0.4f, 0, 0, -1);
+        }
         if (f % 240 == 10) SpawnShot(440, 320, 200, 0, 0, 0, -1);
         if (f % 90 == 20) {
             for (float angle : {0.5f, 2.4f, -2.3f}) SpawnShot(200, 320, 240, angle + 0.01f * (f % 7), 0, 0, -1);
@@ -154,9 +168,43 @@ struct ShotSchedule {
         if (f % 45 == 5) SpawnShot(SHOT_BEAM_RIFLE_BAR, heroineX, heroineY, 0, -1, 0, -1);
     }
 
-    // After the frame's hash: what the pools hold.
+    // A beam-rifle shot of hers at the first live target.
+    static void AimAtATarget(float x, float y)
+    {
+        for (const EnemySlot& e : Enemies) {
+            if (e.state != ENEMY_STATE_ACTIVE || e.type == 0) continue;
+            const float angle =
+                static_cast<float>(std::atan2(static_cast<double>(e.y) - y, static_cast<double>(e.x) - x));
+            SpawnShot(SHOT_BEAM_RIFLE, x, y, angle, -1, 0, -1);
+            return;
+        }
+    }
+
+    // After the frame's hash: what the pools hold, and what the frame's hit
+    // pass did to the heroine. Reads the state only.
     void Observe()
     {
+        const PlayerStateData& p = PlayerState;
+        if (p.state == PLAYER_STUN && p.stateTimer == 0) stuns += 1;
+        // Dashing, hittable and touched by an enemy energy shot after the
+        // hits: the pass guarded it (a landed hit would have stunned her).
+        const HitShape dash{10, 2, 0};
+        bool guarded = false;
+        for (const ShotSlot& shot : Shots) {
+            if (shot.active != 1 || shot.age < 0 || shot.owner == -1) continue;
+            const float a[2] = {shot.x, shot.y};
+            const float b[2] = {p.x, p.y};
+            if (p.state == PLAYER_DASH && p.invulnerability == 0 &&
+                HitTestShapes(a, b, shot.hitShape, dash, shot.angle, p.aim)) {
+                guarded = true;
+            }
+        }
+        guards += guarded ? 1 : 0;
+        for (int32_t i = 0; i < SHOT_COUNT; ++i) {
+            const uint8_t crossed = Shots[i].active == 1 && Shots[i].owner != -1 ? Shots[i].ringCrossed : 0;
+            if (crossed == 1 && crossedBefore[i] == 0) crossings += 1;
+            crossedBefore[i] = crossed;
+        }
         int shots = 0;
         for (const ShotSlot& shot : Shots) {
             if (shot.active != 1) continue;
@@ -209,7 +257,12 @@ ReplayRun StageRun(Coverage* coverage, const std::vector<PauseWindow>& pauses = 
     run.liveFrameLimit = kStageFrames + 1 + kFramesPerPause * static_cast<int>(pauses.size());
     run.files = [](TempFolder& folder) { StageData().WriteTo(folder); };
     run.input = ScriptLiveInput;
-    run.setUp = SetTargetAndBoxTables;
+    run.setUp = [] {
+        SetTargetAndBoxTables();
+        // The targets can be shot down; the box cannot.
+        SetBodyPart(TEST_BODY_TARGET, 0, 1, -1, 1);
+        SetBodyPart(TEST_BODY_TARGET, 1, 2, 0, 1);
+    };
     // The shots, in both runs, once per stage frame before its state is
     // hashed; the live run's coverage counts what the pools hold.
     auto schedule = std::make_shared<ShotSchedule>();
@@ -236,7 +289,7 @@ ReplayRun StageRun(Coverage* coverage, const std::vector<PauseWindow>& pauses = 
         coverage->lastLock = p.lockTarget;
         coverage->lockOff = coverage->lockOff || p.lockMode == 0;
         coverage->maxHeat = std::max(coverage->maxHeat, p.heat);
-        if (p.state != PLAYER_ENTRY) {
+        if (p.state == PLAYER_FREE || p.state == PLAYER_DASH) {  // in flight
             coverage->minX = std::min(coverage->minX, p.x);
             coverage->maxX = std::max(coverage->maxX, p.x);
         }
@@ -330,6 +383,15 @@ TEST(Replay, PlaybackRepeatsTheLiveStage)
     EXPECT_GT(coverage.heavyShots.spawned, 90);
     EXPECT_GT(coverage.heavyShots.mostShots, 30);
     EXPECT_GT(coverage.heavyShots.mostBeams, 10);
+    // The hits: her shots killed targets; enemy shots were guarded, crossed
+    // rings and stunned her.
+    EXPECT_GT(KillCount, 0);
+    EXPECT_GT(Score, 0);
+    EXPECT_GT(coverage.shots.guards, 0);
+    EXPECT_GT(coverage.shots.crossings, 0);
+    EXPECT_GT(coverage.shots.stuns, 0);
+    EXPECT_EQ(coverage.states.count(PLAYER_STUN), 1u);
+    EXPECT_EQ(coverage.states.count(PLAYER_DYING), 0u);
 
     const ReplayPlay playback = PlayBackStage(run, live.replayFile);
     ASSERT_TRUE(playback.finished);
@@ -536,6 +598,8 @@ TEST(Replay, PlaybackRepeatsALiveStageThroughSlowMotion)
     run.atStageFrame = [&slowSeen, shots = run.atStageFrame](int32_t stageFrame) {
         if (stageFrame == 300) SetSlowMotion(1);
         if (stageFrame == 700) SetSlowMotion(0);
+        // A hit on the heroine ends slow motion: nothing hits her meanwhile.
+        if (stageFrame >= 290 && stageFrame < 700) PlayerState.invulnerability = 100;
         slowSeen = slowSeen || SlowMotion == 1;
         shots(stageFrame);
     };

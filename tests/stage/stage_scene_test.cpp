@@ -16,6 +16,7 @@
 #include "shell/music.h"
 #include "shell/replay.h"
 #include "shell/sound.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
 #include "stage/particles.h"
@@ -67,6 +68,7 @@ TEST(StageInit, ResetsTheStage)
 
     for (EnemySlot& enemy : Enemies) Dirty(enemy);
     for (ActorSlot& actor : Actors) Dirty(actor);
+    for (EffectSlot& effect : Effects) Dirty(effect);
     for (HeavyShotSlot& shot : HeavyShots) Dirty(shot);
     for (BeamSlot& beam : Beams) Dirty(beam);
     for (ShotSlot& shot : Shots) Dirty(shot);
@@ -113,6 +115,7 @@ TEST(StageInit, ResetsTheStage)
     EXPECT_EQ(SlowMotionCounter, 0);
     for (const EnemySlot& enemy : Enemies) ASSERT_TRUE(IsZero(enemy));
     for (const ActorSlot& actor : Actors) ASSERT_TRUE(IsZero(actor));
+    for (const EffectSlot& effect : Effects) ASSERT_TRUE(IsZero(effect));
     for (const HeavyShotSlot& shot : HeavyShots) ASSERT_TRUE(IsZero(shot));
     for (const BeamSlot& beam : Beams) ASSERT_TRUE(IsZero(beam));
     for (const ShotSlot& shot : Shots) ASSERT_TRUE(IsZero(shot));
@@ -422,6 +425,13 @@ TEST(StageScene, UpdateChainByPhase)
         int32_t playerFrames = PlayerState.frameCounter;
         int32_t entryTimer = PlayerState.stateTimer;
         ASSERT_EQ(PlayerState.state, PLAYER_ENTRY);
+        // An effect, and an enemy shot whose path of this frame crosses a
+        // dash ring: only the hit pass counts the crossing.
+        SpawnEffect(EFFECT_BLAST, 20, 20, 0, 0);
+        Effects[7] = EffectSlot{1, 5, EFFECT_RING_0, 0, 320, 240, 0, 1, 1};
+        ASSERT_EQ(SpawnShot(55, 300, 250, 0, 0, 0, -1), 1);
+        Shots[1].speed = 40;  // flies from 300 to 340 across the ring's chord
+        PlayerState.invulnerability = 0;
 
         RunFrame(kit);
 
@@ -443,9 +453,12 @@ TEST(StageScene, UpdateChainByPhase)
         // The beam list is emptied before every unpaused chain, an empty
         // one too.
         EXPECT_EQ(Beams[0].active, 0) << c.phase;
+        EXPECT_EQ(Effects[0].age, aged) << c.phase;
+        const bool hits = c.chain == FULL && c.phase != 5 && c.phase != STAGE_PHASE_CLOSING;
+        EXPECT_EQ(Shots[1].ringCrossed, hits ? 1 : 0) << c.phase;
         // The counters run in every phase.
         EXPECT_EQ(DisplayedScore, 10) << c.phase;
-        EXPECT_EQ(ComboTimer, 29) << c.phase;
+        EXPECT_EQ(ComboTimer, hits ? 119 : 29) << c.phase;  // the crossing renews the combo
         EXPECT_EQ(StageClock, clock + 1) << c.phase;
         EXPECT_EQ(StageUpdateRan, 1) << c.phase;
         EXPECT_EQ(StagePhase, c.phase);
@@ -505,6 +518,12 @@ TEST(StageScene, DrawsItsLayersInOrder)
     StartFlash();
     Flashes[0].age = 30;
     StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
+    // Effects under the sprites (layer 1) and over them (layer 0); one
+    // waiting, one of another layer: neither is drawn.
+    Effects[0] = EffectSlot{1, 0, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
+    Effects[1] = EffectSlot{1, 0, EFFECT_GLOW, 1, 320, 240, 0, 1, 1};
+    Effects[2] = EffectSlot{1, -1, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
+    Effects[3] = EffectSlot{1, 0, EFFECT_BLAST, 2, 320, 240, 0, 1, 1};
     SpawnShot(121, 400, 300, 0, 0, 0, -1);   // a rival-sheet shot
     SpawnShot(121, 450, 300, 0, 0, -1, -1);  // delayed: not drawn yet
     Particles[4] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
@@ -533,15 +552,24 @@ TEST(StageScene, DrawsItsLayersInOrder)
         if (d.name == "gf\\system.dat|black") {
             layer += d.src == KitRect{0, 0, 29, 29} ? " flash" : d.src == KitRect{0, 0, 20, 20} ? " pause" : " fade";
         }
+        // The effect sheet: the glow (layer 1), the beam, the explosion (layer 0).
+        if (d.name == "gf\\system.dat|effect") {
+            layer += d.src.left == 288 ? " beam" : d.src.top == 360 ? " lower" : " upper";
+        }
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
     }
     // The background's lens flare first, drawn over its 3D models.
     const std::vector<std::string> expected = {
-        "gf\\3dbg.dat|st01_lens",     "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",
-        "gf\\enemy.dat|enemy01 back", "gf\\enemy.dat|enemy01 front", "gf\\enemy.dat|tamo shot",
-        "gf\\system.dat|perticle",    "gf\\system.dat|effect",       "gf\\enemy.dat|tamo heavy",
-        "gf\\player.dat|player",      "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
+        "gf\\3dbg.dat|st01_lens",      "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",
+        "gf\\system.dat|effect lower", "gf\\enemy.dat|enemy01 back",  "gf\\enemy.dat|enemy01 front",
+        "gf\\enemy.dat|tamo shot",     "gf\\system.dat|perticle",     "gf\\system.dat|effect beam",
+        "gf\\enemy.dat|tamo heavy",    "gf\\system.dat|effect upper", "gf\\player.dat|player",
+        "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
     };
+    int effects = 0;
+    for (const KitDrawRecord& d : kit.Draws())
+        effects += d.name == "gf\\system.dat|effect" && d.src.left != 288 ? 1 : 0;
+    EXPECT_EQ(effects, 2);
     EXPECT_EQ(layers, expected);
     int shots = 0;
     int heavyShots = 0;

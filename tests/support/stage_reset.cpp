@@ -4,6 +4,7 @@
 
 #include "enemies/enemy_pool.h"
 #include "rivals/actor_pool.h"
+#include "stage/effects.h"
 #include "stage/lockon.h"
 #include "stage/screen_effects.h"
 
@@ -11,6 +12,7 @@ void ResetStagePools()
 {
     ResetEnemies();
     ResetActors();
+    ResetEffects();
     ResetPopups();
     ResetFlashes();
     ResetCutIns();

@@ -5,6 +5,6 @@
 // stage table.
 #pragma once
 
-// Enemies, actors, popups, flashes, cut-ins, the phase timer, the lock
+// Enemies, actors, effects, popups, flashes, cut-ins, the phase timer, the lock
 // list and the stage table (all records zero).
 void ResetStagePools();

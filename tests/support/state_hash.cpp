@@ -4,6 +4,7 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "shell/fade.h"
+#include "stage/effects.h"
 #include "stage/game_state.h"
 #include "stage/lockon.h"
 #include "stage/particles.h"
@@ -20,6 +21,7 @@ static_assert(IsHashedWhole<HitShape, 12, 3>());
 static_assert(IsHashedWhole<PlayerStateData, 112, 25>());
 static_assert(IsHashedWhole<EnemySlot, 180, 45>());
 static_assert(IsHashedWhole<ActorSlot, 196, 47>());
+static_assert(IsHashedWhole<EffectSlot, 36, 9>());
 static_assert(IsHashedWhole<ShotSlot, 72, 16>());
 static_assert(IsHashedWhole<HeavyShotSlot, 88, 18>());
 static_assert(IsHashedWhole<BeamSlot, 52, 11>());
@@ -130,6 +132,23 @@ uint64_t HashActors()
         h.Add(a.actionList);
         h.Add(a.actionIndex);
         h.Add(a.targetable);
+    }
+    return h.Value();
+}
+
+uint64_t HashEffects()
+{
+    StateHasher h;
+    for (const EffectSlot& e : Effects) {
+        h.Add(e.active);
+        h.Add(e.age);
+        h.Add(e.kind);
+        h.Add(e.layer);
+        h.Add(e.x);
+        h.Add(e.y);
+        h.Add(e.angle);
+        h.Add(e.alpha);
+        h.Add(e.scale);
     }
     return h.Value();
 }
@@ -317,6 +336,7 @@ std::vector<StateHashPart> HashStageStateParts()
         {"enemies", HashEnemies()},
         {"timeline", HashTimeline()},
         {"actors", HashActors()},
+        {"effects", HashEffects()},
         {"heavy shots", HashHeavyShots()},
         {"shots", HashShots()},
         {"beams", HashBeams()},
