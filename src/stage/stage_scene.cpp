@@ -9,6 +9,8 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "scenery/scenery.h"
+#include "scripts/conversations.h"
+#include "scripts/stage_events.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/music.h"
@@ -142,6 +144,7 @@ void RunUpdateChain()
             UpdatePhaseTimer();
             UpdateCutIns();
             UpdateFlashes();
+            UpdateConversation();
             break;
         case UpdateChain::NONE: break;
     }
@@ -173,8 +176,8 @@ void DrawEffectLayer(int32_t layer)
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: the 3D background, flashes and cut-ins, the lower
 // effects, the stage objects, the shots, the particles, the beams, the heavy
-// shots, the upper effects, popups, the fade, and the pause menu above the
-// fade.
+// shots, the upper effects, popups, the conversation (also paused), the
+// fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -215,6 +218,7 @@ void DrawStageFrame()
         for (int32_t i = 0; i < POPUP_COUNT; ++i) {
             if (Popups[i].active == 1) DrawPopup(i);
         }
+        if (ChainOfPhase(StagePhase) == UpdateChain::CONVERSATION) DrawPortraits();
         SetBlendingType(KIT_BLEND_ALPHA);
         DrawFade();
         if (PauseState.PauseOpen) DrawPause();
@@ -266,7 +270,14 @@ void StageScene()
     RunUpdateChain();
     StageUpdateRan = 1;
     DrawStageFrame();
+    // The conversation window opens and closes with the update, never in a
+    // paused frame or the one in which the menu closed: how far it is open
+    // decides whether a page may turn, so live play and playback must step
+    // it alike.
+    if (ChainOfPhase(StagePhase) == UpdateChain::CONVERSATION) StepConversationWindow();
     StepFade();
+    // What the script sets is seen by the next frame's update chain.
+    UpdateStageEvents();
 
     // The heroine's death ends the stage once her dying state has passed
     // 100 frames and the fade it started has finished.
@@ -345,13 +356,17 @@ void LoadStageResources()
     textures.systemSheet = LoadSheet("gf\\system.dat", "System");
     textures.particleSheet = LoadSheet("gf\\system.dat", "perticle");
     textures.heroineCutIn = LoadSheet("gf\\system.dat", "cutin00");
+    Conversation.heroineSheet = LoadSheet("gf\\stand.dat", "stand_nerika");
     if (StageIndex >= 0 && StageIndex < STAGE_COUNT) {
         const StageResources& stage = StageResourceTable[StageIndex];
         textures.rivalSheet = LoadSheet("gf\\enemy.dat", stage.rivalSheet);
         textures.rivalCutIn = LoadSheet("gf\\system.dat", "cutin01");
+        Conversation.rivalSheet = LoadSheet("gf\\stand.dat", stage.rivalPortrait);
         textures.enemySheet = LoadSheet("gf\\enemy.dat", stage.enemySheet);
         RequestBgm(stage.track);
     }
+    Conversation.textTexture = CreateTextureBlank(256, 256, 1);
+    Conversation.font = CreateFont("ＭＳ ゴシック", 24, false, false);
     textures.screenCopy = CreateTextureScreen(1024, 1024);
 }
 
@@ -371,6 +386,11 @@ void StageRelease()
     ReleaseTexture(textures.heroineCutIn);
     ReleaseTexture(textures.rivalCutIn);
     ReleaseTexture(textures.screenCopy);
+    ReleaseTexture(Conversation.heroineSheet);
+    ReleaseTexture(Conversation.rivalSheet);
+    ReleaseTexture(Conversation.textTexture);
+    Release(Conversation.font);
+    Conversation.font = KitFont{};
     if (GameState.camera) {
         Release(GameState.camera);
         GameState.camera = KitCamera{};

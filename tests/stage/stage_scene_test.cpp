@@ -400,7 +400,7 @@ TEST(StageScene, UpdateChainByPhase)
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
-        StartStageDirect(kit, 0, MODE_PRACTICE);
+        StartStageDirect(kit, STAGE_WITHOUT_SCRIPT, MODE_PRACTICE);
         StagePhase = c.phase;
         for (PopupSlot& popup : Popups) popup = PopupSlot{};  // the stage start keeps them
         SpawnPopup(POPUP_HIT, 0, 100, 100);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/kit.h"
+#include "scripts/conversations.h"
 #include "shell/replay.h"
 #include "stage/game_state.h"
 #include "stage/player.h"
@@ -25,11 +26,12 @@ struct StageFrameWatch {
     }
 };
 
-// Whatever a stage start keeps from an earlier stage (the popups) is
-// cleared, so that both runs start from the same world.
+// Whatever a stage start keeps from an earlier stage (the popups, the
+// conversation) is cleared, so that both runs start from the same world.
 void StartRun(const ReplayRun& run, int32_t mode, int32_t difficulty, int32_t weaponA, int32_t weaponB, int32_t option)
 {
     ResetPopups();
+    ResetConversation();
     PlayerState.weaponA = weaponA;
     PlayerState.weaponB = weaponB;
     PlayerState.option = option;

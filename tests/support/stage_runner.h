@@ -9,6 +9,11 @@
 
 #include "support/headless_game.h"
 
+// A stage index outside 0..6: it loads no per-stage sheets, has no
+// background and runs no event script, for tests of the stage frame alone
+// (a script would move the phase on under them).
+constexpr int32_t STAGE_WITHOUT_SCRIPT = 7;
+
 // Runs one frame of the kit and of the stage scene, with the given keys
 // down.
 void RunFrame(HeadlessKit& kit, std::initializer_list<int> keys = {});
