@@ -1,8 +1,8 @@
 // The stage-1 script: the standard script with the forest's row, the hold
 // on the heroine's entry, and the camera's cues for the stage-1 background.
 #include "rivals/actor_pool.h"
+#include "rivals/stage1_rival.h"
 #include "scenery/stage1_scenery.h"
-#include "scripts/stage1_rival_interim.h"
 #include "scripts/stage_events.h"
 #include "shell/geometry.h"
 #include "stage/game_state.h"

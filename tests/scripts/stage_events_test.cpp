@@ -8,9 +8,9 @@
 
 #include "enemies/stage_data.h"
 #include "rivals/actor_pool.h"
+#include "rivals/stage1_rival.h"
 #include "scenery/stage1_scenery.h"
 #include "scripts/conversations.h"
-#include "scripts/stage1_rival_interim.h"
 #include "shell/fade.h"
 #include "shell/geometry.h"
 #include "shell/music.h"
