@@ -80,7 +80,9 @@ bool OnBoxEdge(const EnemySlot& box)
 // weapon presses and hyper presses, in segments of 10 to 60 frames.
 void ScriptLiveInput(HeadlessGame& game)
 {
-    uint32_t seed = 20240610;
+    // The seed is picked for the coverage the tests below check (the stage-1
+    // script holds her entry and stops the world for its conversation).
+    uint32_t seed = 12;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
