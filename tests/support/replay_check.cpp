@@ -5,6 +5,7 @@
 #include "kit/kit.h"
 #include "scripts/conversations.h"
 #include "shell/replay.h"
+#include "shell/scene.h"
 #include "stage/game_state.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
@@ -60,10 +61,11 @@ ReplayPlay PlayLiveStage(const ReplayRun& run)
         watch.Step(run);
         play.kitFrames = frame;
         play.trace[StageFrame] = HashStageStateParts();
-        if (StageFrame == run.frames) {
+        if (StageFrame == run.frames || (run.untilStageEnd && CurrentScene != SCENE_STAGE)) {
             // What the result scene keeps of the stage, saved as the player
             // would save it.
             play.finished = true;
+            play.stageFrames = StageFrame;
             RequestExit();
             ClearReplayBuffer();
             ReplayBuffer.played[run.stage] = 1;
@@ -140,7 +142,9 @@ ReplayCheckResult CheckReplay(const ReplayRun& run, const std::set<std::string>&
     result.live = PlayLiveStage(run);
     EXPECT_TRUE(result.live.finished) << "the live run did not reach stage frame " << run.frames;
     if (!result.live.finished) return result;
-    result.playback = PlayBackStage(run, result.live.replayFile);
+    ReplayRun playback = run;
+    playback.frames = result.live.stageFrames;
+    result.playback = PlayBackStage(playback, result.live.replayFile);
     EXPECT_TRUE(result.playback.finished) << "playback did not load or did not reach stage frame " << run.frames;
     result.firstDifference = FirstDifference(result.live.trace, result.playback.trace, result.part, ignored);
     return result;

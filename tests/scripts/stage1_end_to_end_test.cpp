@@ -1,0 +1,191 @@
+// Stage 1 from its first frame to the end of the stage, headless: the waves,
+// the mid conversation, the wait, tamo's entry and conversation, the fight,
+// the wait after her fall and the fade-out; then saved as a replay, loaded
+// and played back with the same state frame by frame.
+//
+// The waves' patterns and the heroine's weapons are not in the game yet:
+// the frame script fires for both sides, keyed on the stage frame and the
+// state alone, so that both runs fire alike. It also keeps the heroine
+// invulnerable, so that she lives through tamo's attacks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "enemies/enemy_pool.h"
+#include "rivals/actor_pool.h"
+#include "scripts/conversations.h"
+#include "shell/music.h"
+#include "shell/scene.h"
+#include "stage/effects.h"
+#include "stage/game_state.h"
+#include "stage/player.h"
+#include "stage/shots/energy_shots.h"
+#include "support/replay_check.h"
+#include "support/sprite_tables.h"
+#include "support/stg_writer.h"
+
+namespace {
+
+constexpr int kWaves = 7;
+
+// Seven targets, 60 frames apart, flying in from the right at different
+// heights; each leaves after 400 frames. The record after them ends the
+// timeline.
+StgWriter Waves()
+{
+    StgWriter stg;
+    for (int r = 0; r < kWaves; ++r) {
+        stg.Set(0, r, "valid", 1).Set(0, r, "delay", 60).Set(0, r, "hp", 30);
+        stg.Set(0, r, "x", 660).Set(0, r, "y", 80 + 50 * r).Set(0, r, "duration[0]", 400);
+        stg.Set(0, r, "body[0]", TEST_BODY_TARGET).Set(0, r, "motion[0]", TEST_MOTION_SWING);
+        stg.Set(0, r, "startSpeed[0]", 1.2).Set(0, r, "startHeading[0]", 3.1415927);
+    }
+    return stg;
+}
+
+float AngleTo(float fromX, float fromY, float toX, float toY)
+{
+    return static_cast<float>(std::atan2(static_cast<double>(toY) - fromY, static_cast<double>(toX) - fromX));
+}
+
+bool InPlay()
+{
+    return StagePhase == STAGE_PHASE_WAVES || StagePhase == STAGE_PHASE_RIVAL;
+}
+
+// Once per stage frame in both runs: every live target fires at the
+// heroine every 40 frames; she fires a beam-rifle shot every 4 frames at
+// tamo once she can be aimed at, else at the first live target.
+void FireBothSides(int32_t f)
+{
+    PlayerStateData& p = PlayerState;
+    if (p.invulnerability < 2) p.invulnerability = 2;
+    if (!InPlay()) return;
+    if (f % 40 == 0) {
+        for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
+            const EnemySlot& e = Enemies[i];
+            if (e.state != ENEMY_STATE_ACTIVE) continue;
+            SpawnShot(55, e.x, e.y, AngleTo(e.x, e.y, p.x, p.y), i, 0, -1);
+        }
+    }
+    if (f % 4 != 0 || p.state != PLAYER_FREE) return;
+    if (Actors[0].active == 1 && Actors[0].targetable == 1) {
+        SpawnShot(SHOT_BEAM_RIFLE, p.x, p.y, AngleTo(p.x, p.y, Actors[0].x, Actors[0].y), -1, 0, -1);
+        return;
+    }
+    for (const EnemySlot& e : Enemies) {
+        if (e.state != ENEMY_STATE_ACTIVE) continue;
+        SpawnShot(SHOT_BEAM_RIFLE, p.x, p.y, AngleTo(p.x, p.y, e.x, e.y), -1, 0, -1);
+        return;
+    }
+}
+
+// The heroine's flight once her entry is over: up and down the left part
+// of the field, now and then forward and back.
+void Fly(HeadlessGame& game)
+{
+    for (int start = 360; start < 6000; start += 120) {
+        game.Hold(KIT_VK_UP, start, start + 50);
+        game.Hold(KIT_VK_DOWN, start + 60, start + 110);
+        if ((start / 120) % 3 == 0) {
+            game.Hold(KIT_VK_RIGHT, start, start + 20);
+            game.Hold(KIT_VK_LEFT, start + 60, start + 80);
+        }
+    }
+}
+
+// What the live run saw, frame by frame.
+struct Watch {
+    std::vector<int32_t> phases;  // each new phase in turn
+    int32_t trackAtBossTalk = -1;
+    float entryX = 0;
+    float entryY = 0;
+    bool entrySeen = false;
+    bool defeatEffect = false;  // effect 201 when the wait after her fall starts
+    int32_t talkFrames = 0;     // frames with X held in a conversation
+    // Right after the stage was released.
+    bool released = false;
+    uint32_t sceneAfter = SCENE_STAGE;
+    int32_t modeAfter = -1;
+    int32_t endFlag = 0;
+
+    void Observe(HeadlessFrameInput& input)
+    {
+        if (CurrentScene != SCENE_STAGE) {
+            if (!released) {
+                released = true;
+                sceneAfter = CurrentScene;
+                modeAfter = GameMode;
+                endFlag = StageEndFlag;
+            }
+            return;
+        }
+        if (phases.empty() || phases.back() != StagePhase) {
+            phases.push_back(StagePhase);
+            if (StagePhase == STAGE_PHASE_BOSS_TALK) trackAtBossTalk = MusicState.requested;
+            if (StagePhase == STAGE_PHASE_RIVAL_DOWN) {
+                for (const EffectSlot& e : Effects) defeatEffect = defeatEffect || (e.active == 1 && e.kind == 201);
+            }
+        }
+        if (!entrySeen && Actors[0].active == 1) {
+            entrySeen = true;
+            entryX = Actors[0].x;
+            entryY = Actors[0].y;
+        }
+        // She holds X through both conversations: it turns the pages once
+        // the window is open.
+        if (StagePhase == STAGE_PHASE_MID_TALK || StagePhase == STAGE_PHASE_BOSS_TALK) {
+            input.keys[KIT_VK_X] = true;
+            talkFrames += 1;
+        }
+    }
+};
+
+TEST(Stage1EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
+{
+    ReplayRun run;
+    run.stage = 0;
+    run.mode = MODE_PRACTICE;
+    run.frames = 4000;
+    run.untilStageEnd = true;
+    run.files = [](TempFolder& folder) { Waves().WriteTo(folder); };
+    run.input = Fly;
+    run.setUp = [] {
+        SetTargetAndBoxTables();
+        SetBodyPart(TEST_BODY_TARGET, 0, 1, -1, 1);
+        SetBodyPart(TEST_BODY_TARGET, 1, 2, 0, 1);
+    };
+    run.atStageFrame = FireBothSides;
+    Watch watch;
+    int32_t cursorMax = 0;
+    run.onLiveFrame = [&](int, HeadlessFrameInput& input) {
+        watch.Observe(input);
+        cursorMax = std::max(cursorMax, SpawnCursor);
+    };
+    const ReplayCheckResult check = CheckReplay(run);
+    // ASSERT: the checks below read the end of the live run.
+    ASSERT_TRUE(check.live.finished);
+    EXPECT_LT(check.live.stageFrames, run.frames) << "the stage ended by itself";
+    EXPECT_TRUE(watch.released);
+    EXPECT_EQ(watch.sceneAfter, SCENE_RESULT);
+    EXPECT_EQ(watch.modeAfter, MODE_PRACTICE);
+    EXPECT_EQ(watch.endFlag, 1);
+
+    EXPECT_EQ(watch.phases, (std::vector<int32_t>{0, 7, 0, 4, 2, 6, 2, 5, 17}));
+    EXPECT_EQ(cursorMax, kWaves);
+    EXPECT_EQ(watch.trackAtBossTalk, 3);
+    EXPECT_TRUE(watch.entrySeen);
+    EXPECT_EQ(watch.entryX, 500.0f);
+    EXPECT_EQ(watch.entryY, -40.0f);
+    EXPECT_TRUE(watch.defeatEffect);
+    EXPECT_GT(watch.talkFrames, 0);
+    EXPECT_GT(KillCount, 0) << "her shots brought targets down";
+
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_EQ(check.playback.trace.size(), check.live.trace.size());
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
+}
+
+}  // namespace
