@@ -6,6 +6,7 @@
 // also saved there as a picture to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -134,6 +135,58 @@ TEST(ConversationGl, BandsJoinIntoWholeLines)
     const uint32_t rival = PixelAt(frame, 460, 300);
     EXPECT_GT((rival >> 8) & 0xFF, (rival >> 16) & 0xFF) << std::hex << rival;
     EXPECT_EQ(PixelAt(frame, 180, 300), 0xFF204060u);
+}
+
+// The page lines are written to about 20 full-width characters, guessed at
+// 24 pixels each. The widest of them, drawn by the real face: none reaches
+// past the window's 510 pixels.
+TEST(ConversationGl, WidestLinesFitTheTextArea)
+{
+    ForgetResources forget;
+    GlKit kit;
+    ASSERT_TRUE(kit.IsOpen()) << "no OpenGL 3.3 context on this driver";
+    Conversation.font = CreateFont("ＭＳ ゴシック", 24, false, false);
+    auto guess = [](const std::string& text) {
+        int width = 0;
+        for (unsigned char byte : text) {
+            if (byte < 0x80) width += 12;
+            if (byte >= 0xC0) width += 24;
+        }
+        return width;
+    };
+    std::vector<std::string> lines;
+    for (int32_t n = 1; n <= CONVERSATION_COUNT; ++n) {
+        StartConversation(n);
+        for (int32_t i = 0; i <= Conversation.lastPage; ++i) {
+            for (const char* line : Conversation.pages[i].line) {
+                if (line[0] != '\0') lines.emplace_back(line);
+            }
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const std::string& a, const std::string& b) { return guess(a) > guess(b); });
+    lines.resize(std::min<size_t>(lines.size(), 12));
+    int widest = 0;
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(BeginScene());
+        ClearTarget(0xFFFFFFFFu);
+        ASSERT_TRUE(Begin(Conversation.font));
+        SetTarget(Conversation.font, KIT_FONT_TARGET_SCREEN, KitTexture{});
+        DrawTextSmooth(Conversation.font, 0, 5, 0xFF000000u, line.c_str());
+        End(Conversation.font);
+        const KitImage frame = kit.ReadFrame();
+        EndScene();
+        int right = -1;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                if (IsDark(PixelAt(frame, x, y))) right = std::max(right, x);
+            }
+        }
+        EXPECT_GT(right, guess(line) - 40) << line << ": drawn at all";
+        EXPECT_LT(right, 510) << line;
+        widest = std::max(widest, right + 1);
+    }
+    RecordProperty("widest", widest);
 }
 
 }  // namespace
