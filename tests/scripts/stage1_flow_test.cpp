@@ -13,6 +13,7 @@
 #include "shell/fade.h"
 #include "shell/scene.h"
 #include "stage/game_state.h"
+#include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
 #include "support/headless_game.h"
@@ -45,6 +46,9 @@ struct FlowFrame {
     int32_t conversation;
     uint32_t scene;
     bool portraitsDrawn;
+    float openAmount;
+    int32_t pauseOpen;
+    int32_t updateRan;
 };
 
 struct Flow {
@@ -87,7 +91,8 @@ Flow PlayStage1(HeadlessGame& game, const StgWriter& stg, int frames, int32_t mo
             portraits = portraits || d.name == "gf\\stand.dat|stand_nerika";
         }
         flow.frames.push_back({StagePhase, StageFrame, PlayerState.state, PlayerState.stateTimer, StageClockRunning,
-                               StageEventFlags, Conversation.state, CurrentScene, portraits});
+                               StageEventFlags, Conversation.state, CurrentScene, portraits, Conversation.openAmount,
+                               PauseState.PauseOpen, StageUpdateRan});
         if (script) script(frame);
     });
     game.Run(frames + 1);
@@ -124,6 +129,46 @@ TEST(Stage1Flow, MidConversationThenTheEndOfTheWaves)
     const int wait = flow.First([](const FlowFrame& f) { return f.phase == STAGE_PHASE_RIVAL_ENTRY; });
     EXPECT_EQ(wait - resumed, 40);
     EXPECT_EQ(PhaseTimer.active, 1);
+}
+
+// Paused while the window opens: the portraits and the window are drawn
+// in every paused frame, but the window stands still until an update runs
+// again, also in the frame in which the menu closes.
+TEST(Stage1Flow, WindowStandsStillWhilePaused)
+{
+    HeadlessGame game;
+    game.Hold(KIT_VK_F2, 100, 101);
+    game.Hold(KIT_VK_X, 180, 181);
+    const Flow flow = PlayStage1(game, Timeline(6, 20), 300);
+    const int talk = flow.First([](const FlowFrame& f) { return f.phase == STAGE_PHASE_MID_TALK; });
+    ASSERT_EQ(talk, 80);
+    int still = 0;
+    int updated = 0;
+    for (size_t f = static_cast<size_t>(talk); f < flow.frames.size(); ++f) {
+        const FlowFrame& now = flow.frames[f];
+        const FlowFrame& before = flow.frames[f - 1];
+        ASSERT_EQ(now.phase, STAGE_PHASE_MID_TALK) << f;
+        EXPECT_TRUE(now.portraitsDrawn) << f;
+        if (now.updateRan == 0) {
+            still += 1;
+            EXPECT_EQ(now.openAmount, before.openAmount) << f;
+        } else if (before.openAmount < 1.0f) {
+            updated += 1;
+            EXPECT_GT(now.openAmount, before.openAmount) << f;
+        }
+    }
+    EXPECT_GT(still, 60);
+    EXPECT_EQ(flow.frames[100].pauseOpen, 1);
+    // The frame that closes the menu, after its slide-out, runs no update.
+    const int closed = flow.First([](const FlowFrame& f) { return f.stageFrame > 100 && f.pauseOpen == 0; });
+    ASSERT_GT(closed, 181);
+    EXPECT_EQ(flow.frames[closed - 1].updateRan, 0);
+    EXPECT_EQ(flow.frames[closed].updateRan, 1);
+    EXPECT_GT(flow.frames[100].openAmount, 0.2f);
+    EXPECT_LT(flow.frames[100].openAmount, 0.4f);
+    // The window still opens in 67 updates.
+    EXPECT_EQ(updated, 67);
+    EXPECT_EQ(flow.frames.back().openAmount, 1.0f);
 }
 
 TEST(Stage1Flow, WavesEndingOnTheMidConversationsFrameShowNone)
