@@ -174,17 +174,26 @@ TEST(Stage1Flow, WindowStandsStillWhilePaused)
 TEST(Stage1Flow, WavesEndingOnTheMidConversationsFrameShowNone)
 {
     HeadlessGame game;
-    const Flow flow = PlayStage1(game, Timeline(4, 20), 400);
-    EXPECT_EQ(flow.Phases(), (std::vector<int32_t>{0, 4, 2}));
+    game.Hold(KIT_VK_X, 350, 700);  // turns the boss conversation's pages
+    const Flow flow = PlayStage1(game, Timeline(4, 20), 700);
+    EXPECT_EQ(flow.Phases(), (std::vector<int32_t>{0, 4, 2, 6, 2}));
     const int wait = flow.First([](const FlowFrame& f) { return f.phase == STAGE_PHASE_RIVAL_ENTRY; });
+    const int bossTalk = flow.First([](const FlowFrame& f) { return f.phase == STAGE_PHASE_BOSS_TALK; });
+    const int resumed = flow.First([&](const FlowFrame& f) { return f.phase == STAGE_PHASE_RIVAL && f.clockRunning; });
+    ASSERT_GT(wait, 0);
+    ASSERT_GT(bossTalk, wait);
+    ASSERT_GT(resumed, bossTalk);
     EXPECT_EQ(flow.frames[wait - 1].stageFrame, 80);
-    for (const FlowFrame& f : flow.frames) EXPECT_FALSE(f.portraitsDrawn);
+    for (int f = 0; f < bossTalk; ++f) EXPECT_FALSE(flow.frames[f].portraitsDrawn) << f;
     // KEPT: as the conversation's start leaves it: the heroine freed and
-    // the clock stopped, while the rival enters after the wait.
+    // the clock stopped, while the rival enters after the wait, until the
+    // boss conversation ends.
     EXPECT_EQ(flow.frames[wait - 1].heroine, PLAYER_FREE);
-    for (size_t f = static_cast<size_t>(wait - 1); f < flow.frames.size(); ++f) {
-        EXPECT_EQ(flow.frames[f].clockRunning, 0) << f;
-    }
+    for (int f = wait - 1; f < resumed - 1; ++f) EXPECT_EQ(flow.frames[f].clockRunning, 0) << f;
+    // It runs again in the frame in which the conversation ends.
+    EXPECT_EQ(flow.frames[resumed - 2].phase, STAGE_PHASE_BOSS_TALK);
+    EXPECT_EQ(flow.frames[resumed - 2].conversation, CONVERSATION_CLOSING);
+    EXPECT_EQ(flow.frames[resumed - 1].conversation, CONVERSATION_IDLE);
     const int entry = flow.First([](const FlowFrame& f) { return f.phase == STAGE_PHASE_RIVAL; });
     EXPECT_EQ(entry - wait, 261) << "the wait: active until its 261st update";
     EXPECT_EQ(flow.frames[entry - 1].flags & STAGE1_RIVAL_IN, STAGE1_RIVAL_IN);
