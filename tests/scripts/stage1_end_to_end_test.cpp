@@ -3,10 +3,10 @@
 // the wait after her fall and the fade-out; then saved as a replay, loaded
 // and played back with the same state frame by frame.
 //
-// The waves' patterns and the heroine's weapons are not in the game yet:
-// the frame script fires for both sides, keyed on the stage frame and the
-// state alone, so that both runs fire alike. It also keeps the heroine
-// invulnerable, so that she lives through tamo's attacks.
+// The waves fire by their patterns. The heroine's weapons are not in the
+// game yet: the frame script fires for her, keyed on the stage frame and
+// the state alone, so that both runs fire alike. It also keeps her
+// invulnerable, so that she lives through the waves and tamo's attacks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,24 +21,24 @@
 #include "stage/game_state.h"
 #include "stage/player.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
 #include "support/replay_check.h"
-#include "support/sprite_tables.h"
 #include "support/stg_writer.h"
 
 namespace {
 
 constexpr int kWaves = 7;
 
-// Seven targets, 60 frames apart, flying in from the right at different
-// heights; each leaves after 400 frames. The record after them ends the
-// timeline.
+// Seven shooters of the built-in tables (body 22, pattern 30), 60 frames
+// apart, flying in from the right at different heights; each leaves after
+// 400 frames. The record after them ends the timeline.
 StgWriter Waves()
 {
     StgWriter stg;
     for (int r = 0; r < kWaves; ++r) {
-        stg.Set(0, r, "valid", 1).Set(0, r, "delay", 60).Set(0, r, "hp", 30);
+        stg.Set(0, r, "valid", 1).Set(0, r, "delay", 60).Set(0, r, "hp", 300).Set(0, r, "score", 100);
         stg.Set(0, r, "x", 660).Set(0, r, "y", 80 + 50 * r).Set(0, r, "duration[0]", 400);
-        stg.Set(0, r, "body[0]", TEST_BODY_TARGET).Set(0, r, "motion[0]", TEST_MOTION_SWING);
+        stg.Set(0, r, "body[0]", 22).Set(0, r, "motion[0]", 6).Set(0, r, "pattern[0][0]", 30);
         stg.Set(0, r, "startSpeed[0]", 1.2).Set(0, r, "startHeading[0]", 3.1415927);
     }
     return stg;
@@ -54,22 +54,13 @@ bool InPlay()
     return StagePhase == STAGE_PHASE_WAVES || StagePhase == STAGE_PHASE_RIVAL;
 }
 
-// Once per stage frame in both runs: every live target fires at the
-// heroine every 40 frames; she fires a beam-rifle shot every 4 frames at
-// tamo once she can be aimed at, else at the first live target.
-void FireBothSides(int32_t f)
+// Once per stage frame in both runs: she fires a beam-rifle shot every 4
+// frames at tamo once she can be aimed at, else at the first live shooter.
+void FireForHer(int32_t f)
 {
     PlayerStateData& p = PlayerState;
     if (p.invulnerability < 2) p.invulnerability = 2;
-    if (!InPlay()) return;
-    if (f % 40 == 0) {
-        for (int32_t i = 0; i < ENEMY_COUNT; ++i) {
-            const EnemySlot& e = Enemies[i];
-            if (e.state != ENEMY_STATE_ACTIVE) continue;
-            SpawnShot(55, e.x, e.y, AngleTo(e.x, e.y, p.x, p.y), i, 0, -1);
-        }
-    }
-    if (f % 4 != 0 || p.state != PLAYER_FREE) return;
+    if (!InPlay() || f % 4 != 0 || p.state != PLAYER_FREE) return;
     if (Actors[0].active == 1 && Actors[0].targetable == 1) {
         SpawnShot(SHOT_BEAM_RIFLE, p.x, p.y, AngleTo(p.x, p.y, Actors[0].x, Actors[0].y), -1, 0, -1);
         return;
@@ -104,6 +95,7 @@ struct Watch {
     bool entrySeen = false;
     bool defeatEffect = false;  // effect 201 when the wait after her fall starts
     int32_t talkFrames = 0;     // frames with X held in a conversation
+    int32_t waveShots = 0;      // energy and heavy shots of the waves, summed over frames
     // Right after the stage was released.
     bool released = false;
     uint32_t sceneAfter = SCENE_STAGE;
@@ -128,6 +120,10 @@ struct Watch {
                 for (const EffectSlot& e : Effects) defeatEffect = defeatEffect || (e.active == 1 && e.kind == 201);
             }
         }
+        for (const ShotSlot& shot : Shots) waveShots += shot.active == 1 && shot.owner >= 0 && shot.owner < 1000;
+        for (const HeavyShotSlot& shot : HeavyShots) {
+            waveShots += shot.active == 1 && shot.owner >= 0 && shot.owner < 1000;
+        }
         if (!entrySeen && Actors[0].active == 1) {
             entrySeen = true;
             entryX = Actors[0].x;
@@ -151,12 +147,7 @@ TEST(Stage1EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
     run.untilStageEnd = true;
     run.files = [](TempFolder& folder) { Waves().WriteTo(folder); };
     run.input = Fly;
-    run.setUp = [] {
-        SetTargetAndBoxTables();
-        SetBodyPart(TEST_BODY_TARGET, 0, 1, -1, 1);
-        SetBodyPart(TEST_BODY_TARGET, 1, 2, 0, 1);
-    };
-    run.atStageFrame = FireBothSides;
+    run.atStageFrame = FireForHer;
     Watch watch;
     int32_t cursorMax = 0;
     run.onLiveFrame = [&](int, HeadlessFrameInput& input) {
@@ -180,7 +171,8 @@ TEST(Stage1EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
     EXPECT_EQ(watch.entryY, -40.0f);
     EXPECT_TRUE(watch.defeatEffect);
     EXPECT_GT(watch.talkFrames, 0);
-    EXPECT_GT(KillCount, 0) << "her shots brought targets down";
+    EXPECT_GT(watch.waveShots, 0);
+    EXPECT_GT(KillCount, 0) << "her shots brought shooters down";
 
     ASSERT_TRUE(check.playback.finished);
     EXPECT_EQ(check.playback.trace.size(), check.live.trace.size());
