@@ -10,6 +10,7 @@
 #include "kit/context.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scripts/conversations.h"
 #include "shell/fade.h"
 #include "shell/input.h"
 #include "shell/main.h"
@@ -187,17 +188,18 @@ TEST(StageInit, LoadsTheSheetsOfTheStage)
         const char* rival;
         const char* enemy;
         int32_t track;  // -1: no request
+        const char* portrait;
     };
     const Case cases[] = {
-        {0, "gf\\enemy.dat|tamo", "gf\\enemy.dat|enemy01", 2},
-        {1, "gf\\enemy.dat|pel", "gf\\enemy.dat|enemy02", 4},
-        {2, "gf\\enemy.dat|rusami", "gf\\enemy.dat|enemy03", 6},
-        {3, "gf\\enemy.dat|enemy04b", "gf\\enemy.dat|enemy04", 8},
-        {4, "gf\\enemy.dat|lisent", "gf\\enemy.dat|enemy05", 10},
-        {5, "gf\\enemy.dat|harvo", "gf\\enemy.dat|enemy06", 12},
-        {6, "gf\\enemy.dat|tilia_pole", "gf\\enemy.dat|enemy07", 0},  // silence
-        {7, "", "", -1},
-        {-1, "", "", -1},
+        {0, "gf\\enemy.dat|tamo", "gf\\enemy.dat|enemy01", 2, "gf\\stand.dat|stand_tamo"},
+        {1, "gf\\enemy.dat|pel", "gf\\enemy.dat|enemy02", 4, "gf\\stand.dat|stand_pel"},
+        {2, "gf\\enemy.dat|rusami", "gf\\enemy.dat|enemy03", 6, "gf\\stand.dat|stand_rusami"},
+        {3, "gf\\enemy.dat|enemy04b", "gf\\enemy.dat|enemy04", 8, "gf\\stand.dat|stand_vem"},
+        {4, "gf\\enemy.dat|lisent", "gf\\enemy.dat|enemy05", 10, "gf\\stand.dat|stand_lisent"},
+        {5, "gf\\enemy.dat|harvo", "gf\\enemy.dat|enemy06", 12, "gf\\stand.dat|stand_harvo"},
+        {6, "gf\\enemy.dat|tilia_pole", "gf\\enemy.dat|enemy07", 0, "gf\\stand.dat|stand_harvo"},  // silence
+        {7, "", "", -1, ""},
+        {-1, "", "", -1, ""},
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
@@ -218,6 +220,30 @@ TEST(StageInit, LoadsTheSheetsOfTheStage)
         EXPECT_EQ(TextureName(t.enemySheet), c.enemy) << c.stage;
         // A stage outside 0..6 loads no per-stage sheet.
         EXPECT_EQ(TextureName(t.rivalCutIn), c.rival[0] ? "gf\\system.dat|cutin01" : "") << c.stage;
+        // The conversation's four, each in its place among the others (ids
+        // count up as objects are made).
+        const ConversationData& talk = Conversation;
+        EXPECT_EQ(TextureName(talk.heroineSheet), "gf\\stand.dat|stand_nerika");
+        EXPECT_EQ(TextureName(talk.rivalSheet), c.portrait) << c.stage;
+        EXPECT_EQ(TextureName(talk.textTexture), "blank");
+        EXPECT_EQ(Kit().textures.Find(talk.textTexture.id)->width, 256);
+        EXPECT_EQ(Kit().textures.Find(talk.textTexture.id)->height, 256);
+        ASSERT_NE(Kit().fonts.Find(talk.font.id), nullptr);
+        EXPECT_LT(t.heroineCutIn.id, talk.heroineSheet.id);
+        if (c.rival[0]) {
+            EXPECT_LT(talk.heroineSheet.id, t.rivalSheet.id);
+            EXPECT_LT(t.rivalCutIn.id, talk.rivalSheet.id);
+            EXPECT_LT(talk.rivalSheet.id, t.enemySheet.id);
+            EXPECT_LT(t.enemySheet.id, talk.textTexture.id);
+        }
+        EXPECT_LT(talk.textTexture.id, talk.font.id);
+        EXPECT_LT(talk.font.id, t.screenCopy.id);
+        StageRelease();
+        EXPECT_FALSE(talk.heroineSheet);
+        EXPECT_FALSE(talk.rivalSheet);
+        EXPECT_FALSE(talk.textTexture);
+        EXPECT_FALSE(talk.font);
+        EXPECT_EQ(Kit().fonts.Count(), 0u);
     }
 }
 
