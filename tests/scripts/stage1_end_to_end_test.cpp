@@ -3,13 +3,12 @@
 // the wait after her fall and the fade-out; then saved as a replay, loaded
 // and played back with the same state frame by frame.
 //
-// The waves fire by their patterns. The heroine's weapons are not in the
-// game yet: the frame script fires for her, keyed on the stage frame and
-// the state alone, so that both runs fire alike. It also keeps her
-// invulnerable, so that she lives through the waves and tamo's attacks.
+// The waves fire by their patterns. The heroine fires her beam rifle by
+// Z taps at the target her lock-on picks. The frame script keeps her
+// invulnerable, keyed on nothing but the stage frame, so that both runs
+// play alike and she lives through the waves and tamo's attacks.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "enemies/enemy_pool.h"
@@ -44,36 +43,17 @@ StgWriter Waves()
     return stg;
 }
 
-float AngleTo(float fromX, float fromY, float toX, float toY)
-{
-    return static_cast<float>(std::atan2(static_cast<double>(toY) - fromY, static_cast<double>(toX) - fromX));
-}
-
-bool InPlay()
-{
-    return StagePhase == STAGE_PHASE_WAVES || StagePhase == STAGE_PHASE_RIVAL;
-}
-
-// Once per stage frame in both runs: she fires a beam-rifle shot every 4
-// frames at tamo once she can be aimed at, else at the first live shooter.
-void FireForHer(int32_t f)
+// Once per stage frame in both runs: she cannot be hit.
+void KeepHerAlive(int32_t)
 {
     PlayerStateData& p = PlayerState;
     if (p.invulnerability < 2) p.invulnerability = 2;
-    if (!InPlay() || f % 4 != 0 || p.state != PLAYER_FREE) return;
-    if (Actors[0].active == 1 && Actors[0].targetable == 1) {
-        SpawnShot(SHOT_BEAM_RIFLE, p.x, p.y, AngleTo(p.x, p.y, Actors[0].x, Actors[0].y), -1, 0, -1);
-        return;
-    }
-    for (const EnemySlot& e : Enemies) {
-        if (e.state != ENEMY_STATE_ACTIVE) continue;
-        SpawnShot(SHOT_BEAM_RIFLE, p.x, p.y, AngleTo(p.x, p.y, e.x, e.y), -1, 0, -1);
-        return;
-    }
 }
 
 // The heroine's flight once her entry is over: up and down the left part
-// of the field, now and then forward and back.
+// of the field, now and then forward and back. A turns lock-on on and
+// picks the nearest target (a lost one is replaced by the nearest); Z
+// fires the beam rifle at it whenever she is free again.
 void Fly(HeadlessGame& game)
 {
     for (int start = 360; start < 6000; start += 120) {
@@ -83,7 +63,9 @@ void Fly(HeadlessGame& game)
             game.Hold(KIT_VK_RIGHT, start, start + 20);
             game.Hold(KIT_VK_LEFT, start + 60, start + 80);
         }
+        game.Hold(KIT_VK_A, start + 5, start + 6);
     }
+    for (int tap = 370; tap < 6000; tap += 24) game.Hold(KIT_VK_Z, tap, tap + 1);
 }
 
 // What the live run saw, frame by frame.
@@ -96,6 +78,7 @@ struct Watch {
     bool defeatEffect = false;  // effect 201 when the wait after her fall starts
     int32_t talkFrames = 0;     // frames with X held in a conversation
     int32_t waveShots = 0;      // energy and heavy shots of the waves, summed over frames
+    int32_t rifleShots = 0;     // the heroine's beam-rifle shots, summed over frames
     // Right after the stage was released.
     bool released = false;
     uint32_t sceneAfter = SCENE_STAGE;
@@ -120,7 +103,10 @@ struct Watch {
                 for (const EffectSlot& e : Effects) defeatEffect = defeatEffect || (e.active == 1 && e.kind == 201);
             }
         }
-        for (const ShotSlot& shot : Shots) waveShots += shot.active == 1 && shot.owner >= 0 && shot.owner < 1000;
+        for (const ShotSlot& shot : Shots) {
+            waveShots += shot.active == 1 && shot.owner >= 0 && shot.owner < 1000;
+            rifleShots += shot.active == 1 && shot.owner == -1 && shot.type == SHOT_BEAM_RIFLE;
+        }
         for (const HeavyShotSlot& shot : HeavyShots) {
             waveShots += shot.active == 1 && shot.owner >= 0 && shot.owner < 1000;
         }
@@ -147,7 +133,7 @@ TEST(Stage1EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
     run.untilStageEnd = true;
     run.files = [](TempFolder& folder) { Waves().WriteTo(folder); };
     run.input = Fly;
-    run.atStageFrame = FireForHer;
+    run.atStageFrame = KeepHerAlive;
     Watch watch;
     int32_t cursorMax = 0;
     run.onLiveFrame = [&](int, HeadlessFrameInput& input) {
@@ -172,6 +158,7 @@ TEST(Stage1EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
     EXPECT_TRUE(watch.defeatEffect);
     EXPECT_GT(watch.talkFrames, 0);
     EXPECT_GT(watch.waveShots, 0);
+    EXPECT_GT(watch.rifleShots, 0) << "she fires her beam rifle";
     EXPECT_GT(KillCount, 0) << "her shots brought shooters down";
 
     ASSERT_TRUE(check.playback.finished);
