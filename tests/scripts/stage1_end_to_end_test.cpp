@@ -1,7 +1,8 @@
 // Stage 1 from its first frame to the end of the stage, headless: the waves,
 // the mid conversation, the wait, tamo's entry and conversation, the fight,
-// the wait after her fall and the fade-out; then saved as a replay, loaded
-// and played back with the same state frame by frame.
+// the wait after her fall and the fade-out, and the first frames of the
+// result scene; then saved as a replay, loaded and played back with the
+// same state frame by frame.
 //
 // The waves fire by their patterns. The heroine fires her beam rifle by
 // Z taps at the target her lock-on picks. The frame script keeps her
@@ -14,7 +15,9 @@
 #include "enemies/enemy_pool.h"
 #include "rivals/actor_pool.h"
 #include "scripts/conversations.h"
+#include "shell/frontend/result.h"
 #include "shell/music.h"
+#include "shell/replay.h"
 #include "shell/scene.h"
 #include "stage/effects.h"
 #include "stage/game_state.h"
@@ -84,6 +87,14 @@ struct Watch {
     uint32_t sceneAfter = SCENE_STAGE;
     int32_t modeAfter = -1;
     int32_t endFlag = 0;
+    int32_t scoreAtEnd = -1;
+    // The result scene's first frames, played without keys.
+    int32_t resultFrames = 0;
+    int32_t resultState = 0;
+    int32_t resultScore = -1;
+    size_t recordedWords = 0;    // the stage's words the result put in the replay buffer
+    bool recordedTotal = false;  // and the stage total beside them
+    uint8_t recordedPlayed = 0;
 
     void Observe(HeadlessFrameInput& input)
     {
@@ -93,6 +104,16 @@ struct Watch {
                 sceneAfter = CurrentScene;
                 modeAfter = GameMode;
                 endFlag = StageEndFlag;
+                scoreAtEnd = Score;
+            }
+            input.keys = {};
+            if (CurrentScene == SCENE_RESULT && SceneInitFlag == 0) {
+                resultFrames += 1;
+                resultState = ResultState.state;
+                resultScore = ResultState.stageScore;
+                recordedWords = ReplayBuffer.input[0].size();
+                recordedTotal = ReplayBuffer.score[0] == ResultState.stageTotal && ResultState.stageTotal > 0;
+                recordedPlayed = ReplayBuffer.played[0];
             }
             return;
         }
@@ -131,6 +152,7 @@ TEST(Stage1EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
     run.mode = MODE_PRACTICE;
     run.frames = 4000;
     run.untilStageEnd = true;
+    run.afterStageFrames = 10;
     run.files = [](TempFolder& folder) { Waves().WriteTo(folder); };
     run.input = Fly;
     run.atStageFrame = KeepHerAlive;
@@ -148,6 +170,15 @@ TEST(Stage1EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
     EXPECT_EQ(watch.sceneAfter, SCENE_RESULT);
     EXPECT_EQ(watch.modeAfter, MODE_PRACTICE);
     EXPECT_EQ(watch.endFlag, 1);
+    // The result scene takes over: it tallies the stage and records its
+    // words for the replay, as many as the stage frames played.
+    EXPECT_EQ(watch.resultFrames, run.afterStageFrames);
+    EXPECT_EQ(watch.resultState, RESULT_TALLY);
+    EXPECT_EQ(watch.resultScore, watch.scoreAtEnd);
+    EXPECT_GT(watch.scoreAtEnd, 0);
+    EXPECT_EQ(watch.recordedPlayed, 1);
+    EXPECT_EQ(watch.recordedWords, static_cast<size_t>(check.live.stageFrames));
+    EXPECT_TRUE(watch.recordedTotal);
 
     EXPECT_EQ(watch.phases, (std::vector<int32_t>{0, 7, 0, 4, 2, 6, 2, 5, 17}));
     EXPECT_EQ(cursorMax, kWaves);

@@ -50,13 +50,22 @@ ReplayPlay PlayLiveStage(const ReplayRun& run)
     if (run.files) run.files(game.Folder());
     if (run.input) run.input(game);
     StageFrameWatch watch;
+    bool goOn = false;       // into the scene after the stage
+    int32_t afterStage = 0;  // kit frames run after the save
     game.OnFrame([&](int frame, HeadlessFrameInput& input) {
         if (frame == 0) {
             if (run.setUp) run.setUp();
             StartRun(run, run.mode, run.difficulty, run.weaponA, run.weaponB, run.option);
             return;
         }
-        if (play.finished) return;
+        if (play.finished) {
+            if (goOn && afterStage < run.afterStageFrames) {
+                if (run.onLiveFrame) run.onLiveFrame(frame, input);
+                afterStage += 1;
+                if (afterStage == run.afterStageFrames) RequestExit();
+            }
+            return;
+        }
         if (run.onLiveFrame) run.onLiveFrame(frame, input);
         watch.Step(run);
         play.kitFrames = frame;
@@ -66,7 +75,8 @@ ReplayPlay PlayLiveStage(const ReplayRun& run)
             // would save it.
             play.finished = true;
             play.stageFrames = StageFrame;
-            RequestExit();
+            goOn = run.untilStageEnd && CurrentScene != SCENE_STAGE && run.afterStageFrames > 0;
+            if (!goOn) RequestExit();
             ClearReplayBuffer();
             ReplayBuffer.played[run.stage] = 1;
             ReplayBuffer.weapons[run.stage] = {GetWeaponIndex(run.weaponA), GetWeaponIndex(run.weaponB)};

@@ -36,6 +36,10 @@ struct ReplayRun {
     // most `frames` stage frames in; playback then plays the stage frames
     // the live run played.
     bool untilStageEnd = false;
+    // With untilStageEnd, once the stage has released itself: kit frames
+    // the live run goes on in the scene that follows, after the replay is
+    // saved (onLiveFrame still sees each of them); 0 exits at once.
+    int32_t afterStageFrames = 0;
     int32_t liveFrameLimit = 0;  // kit frames the live run may take; 0 = 3 * frames + 300
     // Files both runs find in the program folder (stg.dat, archives).
     std::function<void(TempFolder&)> files;
