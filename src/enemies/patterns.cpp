@@ -2,14 +2,160 @@
 #include "enemies/patterns.h"
 
 #include <array>
+#include <cstddef>
 
+#include "enemies/patterns/beam_patterns.h"
+#include "enemies/patterns/mover_patterns.h"
+#include "enemies/patterns/stage_event_patterns.h"
+#include "enemies/patterns/strike_barrier_patterns.h"
+#include "enemies/patterns/terrain_patterns.h"
+#include "enemies/patterns/volley_patterns.h"
 #include "stage/game_state.h"
 
 namespace {
 
-// The handlers by adjusted id, one row per live id. The pattern families
-// add their rows here; until they do, every id does nothing.
-constexpr std::array<PartPatternRow, 0> PartPatternRows{};
+// The handlers by adjusted id, one row per live id, sorted by id. Each
+// handler is the variant of one bank and never reads Difficulty itself.
+constexpr auto PartPatternRows = std::to_array<PartPatternRow>({
+    // NORMAL
+    {31, Pattern31},
+    {39, Pattern39},
+    {40, Pattern40},
+    {43, Pattern43},
+    {45, Pattern45},
+    {46, Pattern46},
+    {48, Pattern48},
+    {49, Pattern49},
+    {55, Pattern55},
+    {58, Pattern58},
+    {60, Pattern60},
+    {61, Pattern61},
+    {62, Pattern62},
+    {63, Pattern63},
+    {66, Pattern66},
+    {67, Pattern67},
+    {68, Pattern68},
+    {69, Pattern69},
+    {70, Pattern70NormalHard},
+    {71, Pattern71},
+    {72, Pattern72Normal},
+    {73, Pattern73Normal},
+    {74, Pattern74Normal},
+    {81, Pattern81},
+    {83, Pattern83Normal},
+    {84, Pattern84Normal},
+    {85, Pattern85Normal},
+    {87, Pattern87Normal},
+    {90, Pattern90},
+    {91, Pattern91Normal},
+    {92, Pattern92},
+    {96, Pattern96Normal},
+    {97, Pattern97},
+    {99, Pattern99},
+    {100, Pattern100},
+    {101, Pattern101},
+    {110, Pattern110},
+    {111, Pattern111},
+    {114, Pattern114Normal},
+    {124, Pattern124Normal},
+    {125, Pattern125},
+    {126, Pattern126},
+    // EASY
+    {PATTERN_BANK_EASY + 31, Pattern31},
+    {PATTERN_BANK_EASY + 39, Pattern39},
+    {PATTERN_BANK_EASY + 40, Pattern40},
+    {PATTERN_BANK_EASY + 43, Pattern43},
+    {PATTERN_BANK_EASY + 45, Pattern45},
+    {PATTERN_BANK_EASY + 46, Pattern46},
+    {PATTERN_BANK_EASY + 48, Pattern48},
+    {PATTERN_BANK_EASY + 49, Pattern49},
+    {PATTERN_BANK_EASY + 55, Pattern55},
+    {PATTERN_BANK_EASY + 58, Pattern58},
+    {PATTERN_BANK_EASY + 60, Pattern60},
+    {PATTERN_BANK_EASY + 61, Pattern61},
+    {PATTERN_BANK_EASY + 62, Pattern62},
+    {PATTERN_BANK_EASY + 63, Pattern63},
+    {PATTERN_BANK_EASY + 66, Pattern66},
+    {PATTERN_BANK_EASY + 67, Pattern67},
+    {PATTERN_BANK_EASY + 68, Pattern68},
+    {PATTERN_BANK_EASY + 69, Pattern69},
+    {PATTERN_BANK_EASY + 70, Pattern70Easy},
+    {PATTERN_BANK_EASY + 71, Pattern71},
+    {PATTERN_BANK_EASY + 72, Pattern72Easy},
+    {PATTERN_BANK_EASY + 73, Pattern73Easy},
+    {PATTERN_BANK_EASY + 74, Pattern74Easy},
+    {PATTERN_BANK_EASY + 81, Pattern81},
+    {PATTERN_BANK_EASY + 83, Pattern83Easy},
+    {PATTERN_BANK_EASY + 84, Pattern84Easy},
+    {PATTERN_BANK_EASY + 85, Pattern85Easy},
+    {PATTERN_BANK_EASY + 87, Pattern87Easy},
+    {PATTERN_BANK_EASY + 90, Pattern90},
+    {PATTERN_BANK_EASY + 91, Pattern91Easy},
+    {PATTERN_BANK_EASY + 92, Pattern92},
+    {PATTERN_BANK_EASY + 96, Pattern96Easy},
+    {PATTERN_BANK_EASY + 97, Pattern97},
+    {PATTERN_BANK_EASY + 99, Pattern99},
+    {PATTERN_BANK_EASY + 100, Pattern100},
+    {PATTERN_BANK_EASY + 101, Pattern101},
+    {PATTERN_BANK_EASY + 110, Pattern110},
+    {PATTERN_BANK_EASY + 111, Pattern111},
+    {PATTERN_BANK_EASY + 114, Pattern114Easy},
+    {PATTERN_BANK_EASY + 124, Pattern124Easy},
+    {PATTERN_BANK_EASY + 125, Pattern125},
+    {PATTERN_BANK_EASY + 126, Pattern126},
+    // HARD
+    {PATTERN_BANK_HARD + 31, Pattern31},
+    {PATTERN_BANK_HARD + 39, Pattern39},
+    {PATTERN_BANK_HARD + 40, Pattern40},
+    {PATTERN_BANK_HARD + 43, Pattern43},
+    {PATTERN_BANK_HARD + 45, Pattern45},
+    {PATTERN_BANK_HARD + 46, Pattern46},
+    {PATTERN_BANK_HARD + 48, Pattern48},
+    {PATTERN_BANK_HARD + 49, Pattern49},
+    {PATTERN_BANK_HARD + 55, Pattern55},
+    {PATTERN_BANK_HARD + 58, Pattern58},
+    {PATTERN_BANK_HARD + 60, Pattern60},
+    {PATTERN_BANK_HARD + 61, Pattern61},
+    {PATTERN_BANK_HARD + 62, Pattern62},
+    {PATTERN_BANK_HARD + 63, Pattern63},
+    {PATTERN_BANK_HARD + 66, Pattern66},
+    {PATTERN_BANK_HARD + 67, Pattern67},
+    {PATTERN_BANK_HARD + 68, Pattern68},
+    {PATTERN_BANK_HARD + 69, Pattern69},
+    {PATTERN_BANK_HARD + 70, Pattern70NormalHard},
+    {PATTERN_BANK_HARD + 71, Pattern71},
+    {PATTERN_BANK_HARD + 72, Pattern72Hard},
+    {PATTERN_BANK_HARD + 73, Pattern73Hard},
+    {PATTERN_BANK_HARD + 74, Pattern74Hard},
+    {PATTERN_BANK_HARD + 81, Pattern81},
+    {PATTERN_BANK_HARD + 83, Pattern83Hard},
+    {PATTERN_BANK_HARD + 84, Pattern84Hard},
+    {PATTERN_BANK_HARD + 85, Pattern85Hard},
+    {PATTERN_BANK_HARD + 87, Pattern87Hard},
+    {PATTERN_BANK_HARD + 90, Pattern90},
+    {PATTERN_BANK_HARD + 91, Pattern91Hard},
+    {PATTERN_BANK_HARD + 92, Pattern92},
+    {PATTERN_BANK_HARD + 96, Pattern96Hard},
+    {PATTERN_BANK_HARD + 97, Pattern97},
+    {PATTERN_BANK_HARD + 99, Pattern99},
+    {PATTERN_BANK_HARD + 100, Pattern100},
+    {PATTERN_BANK_HARD + 101, Pattern101},
+    {PATTERN_BANK_HARD + 110, Pattern110},
+    {PATTERN_BANK_HARD + 111, Pattern111},
+    {PATTERN_BANK_HARD + 114, Pattern114Hard},
+    {PATTERN_BANK_HARD + 124, Pattern124Hard},
+    {PATTERN_BANK_HARD + 125, Pattern125},
+    {PATTERN_BANK_HARD + 126, Pattern126},
+});
+
+constexpr bool PartPatternRowsAreSorted()
+{
+    for (std::size_t i = 1; i < PartPatternRows.size(); ++i) {
+        if (PartPatternRows[i].id <= PartPatternRows[i - 1].id) return false;
+    }
+    return true;
+}
+static_assert(PartPatternRowsAreSorted(), "pattern rows are sorted by adjusted id");
 
 // A duplicate or out-of-range id fails the build.
 constexpr PartPatternTable PartPatterns = BuildIdTable<PATTERN_ID_LIMIT>(PartPatternRows);
