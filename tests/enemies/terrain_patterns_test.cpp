@@ -1,12 +1,13 @@
 // The terrain patterns 46, 55 and 62: which templates they place where, in
 // which order, the heroine's lift and move, and a full enemy pool.
+#include "enemies/patterns/terrain_patterns.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "enemies/pattern_fixture.h"
-#include "enemies/patterns/terrain_patterns.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ TEST_F(TerrainPatterns, HeroineLiftedOrMovedAtFrameZeroOnly)
         {62, 0, 470, PLAYER_ENTRY, 240}, {62, 10, 470, PLAYER_FREE, 470},   {55, 0, 470, PLAYER_FREE, 470},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("id " + std::to_string(c.id) + " frame " + std::to_string(c.frame) + " y " +
-                     std::to_string(c.y));
+        SCOPED_TRACE("id " + std::to_string(c.id) + " frame " + std::to_string(c.frame) + " y " + std::to_string(c.y));
         Reset(DIFFICULTY_NORMAL, c.frame);
         PlayerState.y = c.y;
         PlayerState.state = c.state;
