@@ -2,6 +2,8 @@
 // marks and fires on its frames, which objects it converts, how the
 // converted ones go on in the same pass and the same frame's hits, and
 // where the barrier breaks, glows and fires its exhaust.
+#include "enemies/patterns/strike_barrier_patterns.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "enemies/pattern_fixture.h"
-#include "enemies/patterns/strike_barrier_patterns.h"
 #include "shell/geometry.h"
 #include "stage/hits.h"
 
