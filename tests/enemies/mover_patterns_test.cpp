@@ -155,8 +155,8 @@ TEST_F(MoverPatterns, MoversFreedOnlyWhereTheyLeave)
         {126, 5000, 320, 240, 0, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("id " + std::to_string(c.id) + " frame " + std::to_string(c.frame) + " x " +
-                     std::to_string(c.x) + " y " + std::to_string(c.y));
+        SCOPED_TRACE("id " + std::to_string(c.id) + " frame " + std::to_string(c.frame) + " x " + std::to_string(c.x) +
+                     " y " + std::to_string(c.y));
         Reset(DIFFICULTY_HARD, c.frame);
         Enemies[kSlot].x = c.x;
         Enemies[kSlot].y = c.y;
