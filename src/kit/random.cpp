@@ -5,12 +5,15 @@
 #include <cstdlib>
 
 #include "kit/log.h"
+#include "kit/random_hook.h"
 
 namespace {
 
 uint32_t State = 1;
 int LockDepth = 0;
 uint64_t ResultCount = 0;
+RandomDrawWatcher Watcher = nullptr;
+void* WatcherContext = nullptr;
 
 // Every result of the generator comes from here.
 int32_t NextResult()
@@ -59,14 +62,24 @@ int32_t RandomInt(int32_t min, int32_t max)
     int64_t r2 = NextResult();
     int64_t range = static_cast<int64_t>(max) - min + 1;
     // An empty range (max = min - 1) would divide by zero: it yields min.
-    if (range == 0) return min;
-    return static_cast<int32_t>((r1 * r2) % range + min);
+    const int32_t result = range == 0 ? min : static_cast<int32_t>((r1 * r2) % range + min);
+    if (Watcher != nullptr) Watcher({RandomDrawKind::INT, double(min), double(max), double(result)}, WatcherContext);
+    return result;
 }
 
 float RandomFloat(float min, float max)
 {
     int32_t r = NextResult();
-    return static_cast<float>(r * static_cast<double>(1.0f / 32767.0f) * (static_cast<double>(max) - min) + min);
+    const float result =
+        static_cast<float>(r * static_cast<double>(1.0f / 32767.0f) * (static_cast<double>(max) - min) + min);
+    if (Watcher != nullptr) Watcher({RandomDrawKind::FLOAT, double(min), double(max), double(result)}, WatcherContext);
+    return result;
+}
+
+void SetRandomDrawWatcher(RandomDrawWatcher watcher, void* context)
+{
+    Watcher = watcher;
+    WatcherContext = context;
 }
 
 void RandomLock()

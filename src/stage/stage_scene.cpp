@@ -122,6 +122,7 @@ void RunUpdateChain()
             if (StagePhase == STAGE_PHASE_WAVES) UpdateSpawnTimeline();
             UpdatePlayer();
             UpdateEnemies();
+            UpdateActors();
             UpdateEffects();
             UpdateHeavyShots();
             UpdateShots();
@@ -172,9 +173,9 @@ void DrawEffectLayer(int32_t layer)
 
 // The frame's drawing, in the order of the stage's layers, of the layers
 // that exist so far: the 3D background, flashes and cut-ins, the lower
-// effects, the stage objects, the shots, the particles, the beams, the heavy
-// shots, the upper effects, popups, the fade, and the pause menu above the
-// fade.
+// effects, the actors of the under pass, the stage objects, the actors of
+// the over pass, the shots, the particles, the beams, the heavy shots, the
+// upper effects, popups, the fade, and the pause menu above the fade.
 void DrawStageFrame()
 {
     if (!BeginScene()) {
@@ -198,7 +199,10 @@ void DrawStageFrame()
         DrawFlash();
         DrawCutIns();
         DrawEffectLayer(1);
+        DrawActorsUnderEnemies();
         DrawEnemyLayers();
+        DrawActorsOverEnemies();
+        DrawActorRedraw();
         for (int32_t i = 0; i < SHOT_COUNT; ++i) {
             if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
         }

@@ -5,6 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
+
+#include "kit/random_hook.h"
 
 namespace {
 
@@ -75,6 +78,42 @@ TEST(Random, ResultCountCountsEveryGeneratorResult)
     EXPECT_EQ(RandomResultCount() - start, 5u);
     RandomFloat(0, 1);
     EXPECT_EQ(RandomResultCount() - start, 6u);
+}
+
+void NoteDraw(const RandomDrawRecord& draw, void* context)
+{
+    static_cast<std::vector<RandomDrawRecord>*>(context)->push_back(draw);
+}
+
+// The watcher sees every range draw with its kind, range and result as the
+// caller got it, an empty integer range too; unset, it sees nothing more.
+TEST(Random, WatcherSeesEveryRangeDraw)
+{
+    std::vector<RandomDrawRecord> seen;
+    RandomSeed(0);
+    SetRandomDrawWatcher(NoteDraw, &seen);
+    const int32_t a = RandomInt(1, 100);
+    const float b = RandomFloat(-1.0f, 1.0f);
+    const int32_t c = RandomInt(10, 9);
+    const float d = RandomFloat(3.14159274f, 6.28318548f);
+    const RandomDrawRecord expected[] = {
+        {RandomDrawKind::INT, 1, 100, 23},
+        {RandomDrawKind::FLOAT, -1, 1, b},
+        {RandomDrawKind::INT, 10, 9, 10},
+        {RandomDrawKind::FLOAT, 3.14159274f, 6.28318548f, d},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i] == expected[i]) << i;
+    EXPECT_EQ(a, 23);
+    EXPECT_EQ(c, 10);
+    // Watching draws no number of its own.
+    const uint32_t state = RandomState();
+    SetRandomDrawWatcher(nullptr, nullptr);
+    RandomSeed(0);
+    for (int i = 0; i < 6; ++i) RandomFloat(0, 1);
+    EXPECT_EQ(RandomState(), state);
+    RandomInt(0, 5);
+    EXPECT_EQ(seen.size(), std::size(expected));
 }
 
 TEST(Random, AngleConversions)

@@ -15,6 +15,7 @@
 
 #include "enemies/enemy_pool.h"
 #include "enemies/sprites.h"
+#include "rivals/actor_pool.h"
 #include "scenery/stage2_scenery.h"
 #include "scenery/stage4_scenery.h"
 #include "scenery/stage5_scenery.h"
@@ -28,6 +29,7 @@
 #include "support/headless_game.h"
 #include "support/heavy_shot_schedule.h"
 #include "support/replay_check.h"
+#include "support/rival_bench.h"
 #include "support/sprite_tables.h"
 #include "support/stg_writer.h"
 
@@ -631,6 +633,31 @@ TEST(Replay, OneChangedWordIsCaughtOnItsFrame)
     std::string part;
     EXPECT_EQ(FirstDifference(live.trace, playback.trace, part), kWord + 1);
     EXPECT_EQ(part, "player");
+}
+
+// The stage with its rival: tamo placed in slot 0 at stage frame 200 in both
+// runs, as the stage-1 script leaves her, flies in and runs her list
+// through the rest of the stage beside the waves and the shot schedule.
+TEST(Replay, PlaybackRepeatsAStageWithItsRival)
+{
+    ReplayRun run = StageRun(nullptr);
+    run.frames = 1500;
+    run.atStageFrame = [shots = run.atStageFrame](int32_t stageFrame) {
+        if (stageFrame == 200) PlaceTamo();
+        shots(stageFrame);
+    };
+    std::set<int32_t> actions;  // of slot 0 in the live run
+    run.onLiveFrame = [&actions](int, HeadlessFrameInput&) {
+        if (Actors[0].active == 1) actions.insert(Actors[0].action);
+    };
+    const ReplayCheckResult check = CheckReplay(run);
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_EQ(check.live.trace.size(), 1500u);
+    EXPECT_EQ(actions.count(ACTION_FLY_IN), 1u);
+    EXPECT_EQ(actions.count(1), 1u) << "she got past her entry into her list";
+    EXPECT_GE(actions.size(), 4u);
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
 }
 
 }  // namespace
