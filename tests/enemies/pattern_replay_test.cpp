@@ -37,12 +37,12 @@ void Object(StgWriter& stg, int stage, int r, int delay, int body, double x, dou
 
 // What the live run saw of the patterns, summed over its frames.
 struct Seen {
-    int bubbles = 0;       // stage 2's bubble effects
-    int flatFrames = 0;    // frames in stage 3's flat mode
+    int bubbles = 0;     // stage 2's bubble effects
+    int flatFrames = 0;  // frames in stage 3's flat mode
     int orbitAfterFlat = 0;
-    int beams[500] = {};   // beams by kind
-    int enemyShots = 0;    // shots and heavy shots of enemy owners
-    int struck = 0;        // frames with an object in step 5
+    int beams[500] = {};  // beams by kind
+    int enemyShots = 0;   // shots and heavy shots of enemy owners
+    int struck = 0;       // frames with an object in step 5
     bool cameraDived = false;
     bool orbitSet = false;
 };
@@ -169,10 +169,10 @@ TEST(PatternReplay, LiveWithAPauseAndPlayedBackOnEveryDifficulty)
             }
             if (c.data == Stage1Armoury) {
                 EXPECT_GT(seen.struck, 0);
-                EXPECT_GT(seen.beams[47], 0);                     // the bolt
-                EXPECT_GT(seen.beams[96] + seen.beams[97], 0);    // the barrier's exhaust
-                EXPECT_GT(seen.beams[37], 0);                     // the swinging beam
-                EXPECT_GT(seen.beams[45] + seen.beams[46], 0);    // the flicker beam
+                EXPECT_GT(seen.beams[47], 0);                   // the bolt
+                EXPECT_GT(seen.beams[96] + seen.beams[97], 0);  // the barrier's exhaust
+                EXPECT_GT(seen.beams[37], 0);                   // the swinging beam
+                EXPECT_GT(seen.beams[45] + seen.beams[46], 0);  // the flicker beam
                 EXPECT_GT(seen.enemyShots, 0);
             }
         }
