@@ -81,7 +81,8 @@ protected:
         LagWriter enemy;
         for (const char* entry : {"enemy01", "enemy03", "tamo", "rusami", "harvo2"}) {
             const bool rival = entry[0] != 'e' && entry[0] != 'h';
-            enemy.AddRaw(entry, kSheetSide, kSheetSide, LAG_FORMAT_32, rival ? SheetPixels(170, 90, 255) : SheetPixels(255, 150, 60));
+            enemy.AddRaw(entry, kSheetSide, kSheetSide, LAG_FORMAT_32,
+                         rival ? SheetPixels(170, 90, 255) : SheetPixels(255, 150, 60));
         }
         kit_.Folder().Write("gf\\enemy.dat", enemy.Bytes());
         LagWriter system;
@@ -89,8 +90,9 @@ protected:
             system.AddRaw(entry, kSheetSide, kSheetSide, LAG_FORMAT_32, SheetPixels(255, 255, 255));
         }
         kit_.Folder().Write("gf\\system.dat", system.Bytes());
-        kit_.Folder().Write("gf\\player.dat",
-                            LagWriter().AddRaw("player", kSheetSide, kSheetSide, LAG_FORMAT_32, SheetPixels(80, 255, 120)).Bytes());
+        kit_.Folder().Write(
+            "gf\\player.dat",
+            LagWriter().AddRaw("player", kSheetSide, kSheetSide, LAG_FORMAT_32, SheetPixels(80, 255, 120)).Bytes());
         SetImageLoader(LoadKitImage);
         InitEnemyTables();
     }
@@ -149,11 +151,11 @@ TEST_F(PatternGl, Stage1CorridorBarrierAndBeams)
 {
     StgWriter stg;
     constexpr double pi = 3.14159265358979323846;
-    Object(stg, 0, 0, 0, 320, 240, 0, 62);        // the corridor, invisible
-    Object(stg, 0, 1, 22, 520, 240, pi, 67);      // the barrier
-    Object(stg, 0, 2, 22, 600, 180, pi, 70);      // the charged beam
-    Object(stg, 0, 3, 22, 420, 300, pi, 90);      // the swinging beam
-    const int cell = TEMPLATE_BASE + 15;          // the corridor's wall piece: a solid block drifting left
+    Object(stg, 0, 0, 0, 320, 240, 0, 62);    // the corridor, invisible
+    Object(stg, 0, 1, 22, 520, 240, pi, 67);  // the barrier
+    Object(stg, 0, 2, 22, 600, 180, pi, 70);  // the charged beam
+    Object(stg, 0, 3, 22, 420, 300, pi, 90);  // the swinging beam
+    const int cell = TEMPLATE_BASE + 15;      // the corridor's wall piece: a solid block drifting left
     stg.Set(0, cell, "duration[0]", 2000).Set(0, cell, "body[0]", 40).Set(0, cell, "motion[0]", 6);
     stg.Set(0, cell, "hp", 20000).Set(0, cell, "startSpeed[0]", 1);
     stg.WriteTo(kit_.Folder());
