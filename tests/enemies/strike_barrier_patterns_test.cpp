@@ -13,7 +13,9 @@
 
 #include "enemies/pattern_fixture.h"
 #include "shell/geometry.h"
+#include "stage/game_state.h"
 #include "stage/hits.h"
+#include "stage/stage_scene.h"
 
 namespace {
 
@@ -173,16 +175,40 @@ TEST_F(StrikeBarrierPatterns, ConvertedObjectsInThePassAndTheFramesHits)
     Step(target, 5, 40, MOVEMENT_FREE, TEST_BODY_PLAIN);
     Set(target, "startAngle[5]", 1.25).Set(target, "startHeading[5]", 0).Set(target, "startSpeed[5]", 2);
     Load();
-    ResetEnemies();
-    EnemySlot& s = Object(5, striker, 420, 230);
-    s.frame = 100;
-    s.speed = 0;
-    EnemySlot& low = Object(2, target, 300, 200);
-    EnemySlot& high = Object(9, target, 540, 200);
-    for (EnemySlot* e : {&low, &high}) e->speed = 0;
-    PlayerState.x = 100;
-    PlayerState.y = 400;
+    // The objects before the frame: the striker at its frame 100 between
+    // two resting objects of body 52.
+    auto place = [&] {
+        ResetEnemies();
+        EnemySlot& s = Object(5, striker, 420, 230);
+        s.frame = 100;
+        s.speed = 0;
+        for (int32_t index : {2, 9}) Object(index, target, index == 2 ? 300.0f : 540.0f, 200).speed = 0;
+        PlayerState.x = 100;
+        PlayerState.y = 400;
+    };
+    // The heroine's resting shots on both objects where they stand after
+    // the frame's update.
+    auto aim = [] {
+        ResetShots();
+        const float at[][2] = {{300, 200}, {542, 200}};
+        for (int i = 0; i < 2; ++i) {
+            ShotSlot& shot = Shots[i];
+            shot.active = 1;
+            shot.type = 20;  // the heroine's rifle shot
+            shot.age = 20;
+            shot.owner = OWNER_HEROINE;
+            shot.x = shot.prevX = shot.endX = at[i][0];
+            shot.y = shot.prevY = shot.endY = at[i][1];
+            shot.speed = 0;
+            shot.hitShape = HitShape{0, 0, 1};
+            shot.damage = 7;
+        }
+    };
+    EnemySlot& s = Enemies[5];
+    EnemySlot& low = Enemies[2];
+    EnemySlot& high = Enemies[9];
 
+    place();
     UpdateEnemies();
     EXPECT_EQ(low.step, 5);
     EXPECT_EQ(low.frame, 0);
@@ -196,23 +222,19 @@ TEST_F(StrikeBarrierPatterns, ConvertedObjectsInThePassAndTheFramesHits)
     EXPECT_EQ(s.hp, STRUCK_HP);
     EXPECT_FLOAT_EQ(s.speed, static_cast<float>(std::hypot(100.0 - 420.0, 200.0 - 230.0) / 40));
     EXPECT_FLOAT_EQ(s.heading, static_cast<float>(std::atan2(200.0 - 230.0, 100.0 - 420.0)));
-
-    // The heroine's shots on both converted objects: the frame's hits
-    // lower the hit points they got from the strike.
-    ResetShots();
-    const float at[][2] = {{300, 200}, {542, 200}};
-    for (int i = 0; i < 2; ++i) {
-        ShotSlot& shot = Shots[i];
-        shot.active = 1;
-        shot.type = 20;  // the heroine's rifle shot
-        shot.age = 20;
-        shot.owner = OWNER_HEROINE;
-        shot.x = shot.prevX = shot.endX = at[i][0];
-        shot.y = shot.prevY = shot.endY = at[i][1];
-        shot.hitShape = HitShape{0, 0, 1};
-        shot.damage = 7;
-    }
+    // The frame's hits lower the hit points the strike gave.
+    aim();
     ResolveStageHits();
+    EXPECT_EQ(low.hp, STRUCK_HP - 7);
+    EXPECT_EQ(high.hp, STRUCK_HP - 7);
+
+    // The same frame through the whole update chain of the waves.
+    place();
+    aim();
+    StagePhase = STAGE_PHASE_WAVES;
+    RunUpdateChain();
+    EXPECT_EQ(low.step, 5);
+    EXPECT_EQ(high.step, 5);
     EXPECT_EQ(low.hp, STRUCK_HP - 7);
     EXPECT_EQ(high.hp, STRUCK_HP - 7);
 }
