@@ -1,12 +1,13 @@
 // Patterns seen on the gl back end: the stage-3 background after the flat
 // mode (48) and after the orbit under the second sky (49), and a stage-1
 // frame with the corridor (62), the barrier (67) and the beams of 70 and
-// 90, over the built-in tables. With PATTERN_SHOTS naming a folder, each
+// 90, over the built-in tables and the generated data set. With PATTERN_SHOTS naming a folder, each
 // frame is also written there as a PPM picture to look at.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "stage/game_state.h"
 #include "stage/shots/beams.h"
 #include "stage/stage_scene.h"
+#include "support/data_set.h"
 #include "support/gl_kit.h"
 #include "support/lag_writer.h"
 #include "support/scenery_fixture.h"
@@ -61,23 +63,20 @@ std::vector<uint8_t> SheetPixels(uint8_t red, uint8_t green, uint8_t blue)
     return bytes;
 }
 
-// Distinct colours per channel: the frame holds something of each.
-bool HasColour(const KitImage& frame, bool (*test)(uint32_t))
-{
-    for (uint32_t p : frame.pixels) {
-        if (test(p)) return true;
-    }
-    return false;
-}
-
 class PatternGl : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(kit_.IsOpen()) << "no OpenGL 3.3 context on this driver";
+        SetImageLoader(LoadKitImage);
+        InitEnemyTables();
+    }
+
+    // The backgrounds' fixture pictures and the stages' sheets: enemies
+    // orange, rivals violet, effects white, the heroine green.
+    void WriteFixtureSheets()
+    {
         WriteSceneryFixture(kit_.Folder());
-        // The stages' sheets: enemies orange, rivals violet, effects white,
-        // the heroine green.
         LagWriter enemy;
         for (const char* entry : {"enemy01", "enemy03", "tamo", "rusami", "harvo2"}) {
             const bool rival = entry[0] != 'e' && entry[0] != 'h';
@@ -93,8 +92,6 @@ protected:
         kit_.Folder().Write(
             "gf\\player.dat",
             LagWriter().AddRaw("player", kSheetSide, kSheetSide, LAG_FORMAT_32, SheetPixels(80, 255, 120)).Bytes());
-        SetImageLoader(LoadKitImage);
-        InitEnemyTables();
     }
 
     GlKit kit_;
@@ -111,6 +108,7 @@ void Object(StgWriter& stg, int stage, int r, int body, double x, double y, doub
 
 TEST_F(PatternGl, Stage3AfterTheFlatModeAndAfterTheSecondSky)
 {
+    WriteFixtureSheets();
     EnterStage(2, MODE_PRACTICE, DIFFICULTY_NORMAL);
     StageScene();
     const KitImage before = kit_.ReadFrame();
@@ -158,6 +156,10 @@ TEST_F(PatternGl, Stage1CorridorBarrierAndBeams)
     const int cell = TEMPLATE_BASE + 15;      // the corridor's wall piece: a solid block drifting left
     stg.Set(0, cell, "duration[0]", 2000).Set(0, cell, "body[0]", 40).Set(0, cell, "motion[0]", 6);
     stg.Set(0, cell, "hp", 20000).Set(0, cell, "startSpeed[0]", 1);
+    // The generated data set, with a stg.dat of this test's own in place of
+    // the link to the shared one.
+    InstallDataSet(kit_.Folder());
+    std::filesystem::remove(kit_.Folder().HostPath("stg.dat"));
     stg.WriteTo(kit_.Folder());
 
     EnterStage(0, MODE_PRACTICE, DIFFICULTY_NORMAL);
@@ -178,10 +180,36 @@ TEST_F(PatternGl, Stage1CorridorBarrierAndBeams)
     EXPECT_EQ(kinds[1], 1);
     EXPECT_EQ(kinds[2], 1);
     EXPECT_GT(pieces, 56);
-    // The wall pieces in the enemy sheet's orange along the top rows.
-    EXPECT_TRUE(HasColour(frame, [](uint32_t p) {
-        return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 100 && ((p >> 8) & 0xFF) < 170 && (p & 0xFF) < 90;
-    }));
+    // The wall pieces in the enemy sheet's fill along the top and the
+    // bottom of the field; the open lane between them, left of the
+    // objects.
+    uint32_t fill = 0;
+    for (const DataSetImage& image : DataSetImages()) {
+        if (std::string(image.entry) == "enemy01") fill = DataSetPixels(image)[static_cast<size_t>(image.width) + 1];
+    }
+    ASSERT_NE(fill, 0u);
+    auto near = [fill](uint32_t p) {
+        for (int shift : {16, 8, 0}) {
+            if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((fill >> shift) & 0xFF)) > 6) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto share = [&](int top, int bottom, int right) {
+        int n = 0;
+        int all = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < right; ++x) {
+                n += near(PixelAt(frame, x, y));
+                all += 1;
+            }
+        }
+        return static_cast<double>(n) / all;
+    };
+    EXPECT_GT(share(0, 60, 560), 0.8);
+    EXPECT_GT(share(420, 480, 560), 0.8);
+    EXPECT_LT(share(280, 340, 180), 0.05);
 }
 
 }  // namespace
