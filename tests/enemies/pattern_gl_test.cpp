@@ -196,20 +196,20 @@ TEST_F(PatternGl, Stage1CorridorBarrierAndBeams)
         }
         return true;
     };
-    auto share = [&](int top, int bottom, int right) {
+    auto share = [&](int top, int bottom, int left, int right) {
         int n = 0;
         int all = 0;
         for (int y = top; y < bottom; ++y) {
-            for (int x = 0; x < right; ++x) {
+            for (int x = left; x < right; ++x) {
                 n += near(PixelAt(frame, x, y));
                 all += 1;
             }
         }
         return static_cast<double>(n) / all;
     };
-    EXPECT_GT(share(0, 60, 560), 0.8);
-    EXPECT_GT(share(420, 480, 560), 0.8);
-    EXPECT_LT(share(280, 340, 180), 0.05);
+    EXPECT_GT(share(0, 60, 250, 560), 0.8);  // right of the gauges
+    EXPECT_GT(share(420, 480, 0, 560), 0.8);
+    EXPECT_LT(share(280, 340, 0, 180), 0.05);
 }
 
 }  // namespace
