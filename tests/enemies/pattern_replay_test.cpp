@@ -115,33 +115,35 @@ void Stage3Modes(StgWriter& stg)
     stg.Set(2, 0, "duration[1]", 150).Set(2, 0, "pattern[1][0]", 49);
 }
 
-// Stage 1: a strike among objects of the bodies it converts, a barrier
+// Stage 2: a strike among objects of the bodies it converts, a barrier
 // drifting toward the heroine, and gunners of the beam and volley patterns.
-void Stage1Armoury(StgWriter& stg)
+// Stage 2 runs no event script yet: stage 1's would hold the heroine at her
+// entry and stop the waves for its conversation.
+void Stage2Armoury(StgWriter& stg)
 {
     // Objects of the bodies a strike converts, across the heroine's side of
     // the field; the striker comes once she is free and strikes at her x.
     const std::pair<int, double> targets[] = {{51, 100}, {52, 200}, {53, 300}};
     for (int i = 0; i < 3; ++i) {
-        Object(stg, 0, i, 0, targets[i].first, targets[i].second, 120 + 120 * i, 600, 0);
-        stg.Set(0, i, "duration[5]", 100).Set(0, i, "body[5]", targets[i].first).Set(0, i, "motion[5]", 6);
-        stg.Set(0, i, "startSpeed[5]", 1).Set(0, i, "startHeading[5]", 3.14);
+        Object(stg, 1, i, 0, targets[i].first, targets[i].second, 120 + 120 * i, 600, 0);
+        stg.Set(1, i, "duration[5]", 100).Set(1, i, "body[5]", targets[i].first).Set(1, i, "motion[5]", 6);
+        stg.Set(1, i, "startSpeed[5]", 1).Set(1, i, "startHeading[5]", 3.14);
     }
-    Object(stg, 0, 3, 0, 22, 560, 240, 500, 67);
-    stg.Set(0, 3, "startSpeed[0]", 2).Set(0, 3, "startHeading[0]", 3.14159);
+    Object(stg, 1, 3, 0, 22, 560, 240, 500, 67);
+    stg.Set(1, 3, "startSpeed[0]", 2).Set(1, 3, "startHeading[0]", 3.14159);
     const int gunners[] = {73, 74, 81, 85, 90, 110, 111};
     for (int i = 0; i < 7; ++i) {
-        Object(stg, 0, 4 + i, i == 0 ? 20 : 0, 22, 420 + 30 * i, 60 + 60 * i, 400, gunners[i]);
+        Object(stg, 1, 4 + i, i == 0 ? 20 : 0, 22, 420 + 30 * i, 60 + 60 * i, 400, gunners[i]);
     }
-    Object(stg, 0, 11, 140, 0, 400, 240, 300, 58);
-    stg.Set(0, 12, "valid", 0);
+    Object(stg, 1, 11, 140, 0, 400, 240, 300, 58);
+    stg.Set(1, 12, "valid", 0);
 }
 
 const StageCase kCases[] = {
     {"stage 1 writing other stages' blocks", 0, OtherStagesBlocks, 300},
     {"stage 2 diving", 1, Stage2Dive, 420},
     {"stage 3 modes", 2, Stage3Modes, 300},
-    {"stage 1 armoury", 0, Stage1Armoury, 420},
+    {"stage 2 armoury", 1, Stage2Armoury, 420},
 };
 
 TEST(PatternReplay, LiveWithAPauseAndPlayedBackOnEveryDifficulty)
@@ -167,7 +169,7 @@ TEST(PatternReplay, LiveWithAPauseAndPlayedBackOnEveryDifficulty)
                 EXPECT_GT(seen.flatFrames, 0);
                 EXPECT_GT(seen.orbitAfterFlat, 0);
             }
-            if (c.data == Stage1Armoury) {
+            if (c.data == Stage2Armoury) {
                 EXPECT_GT(seen.struck, 0);
                 EXPECT_GT(seen.beams[47], 0);                   // the bolt
                 EXPECT_GT(seen.beams[96] + seen.beams[97], 0);  // the barrier's exhaust
