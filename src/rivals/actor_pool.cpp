@@ -6,6 +6,7 @@
 
 #include "kit/kit.h"
 #include "rivals/stage1_rival.h"
+#include "rivals/stage5_rival.h"
 #include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
@@ -25,12 +26,12 @@ void DoNothing(int32_t) {}
 constexpr std::array ActorUpdateRows{
     ActorRoutineRow{ACTOR_VEM, DoNothing},
     ActorRoutineRow{ACTOR_TAMO, UpdateTamo},
-    ActorRoutineRow{ACTOR_LISENT, DoNothing},
+    ActorRoutineRow{ACTOR_LISENT, UpdateLisent},
     ActorRoutineRow{ACTOR_RUSAMI, DoNothing},
     ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DoNothing},
     ActorRoutineRow{ACTOR_PEL, DoNothing},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, DoNothing},
-    ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
+    ActorRoutineRow{ACTOR_LISENT_ORBITER, UpdateLisentOrbiter},
     ActorRoutineRow{ACTOR_TILIA, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_INTRO, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_ALLY, DoNothing},
@@ -55,7 +56,7 @@ constexpr std::array ActorUpdateRows{
 constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_VEM, DoNothing},
     ActorRoutineRow{ACTOR_TAMO, DrawTamo},
-    ActorRoutineRow{ACTOR_LISENT, DoNothing},
+    ActorRoutineRow{ACTOR_LISENT, DrawLisent},
     ActorRoutineRow{ACTOR_RUSAMI, DoNothing},
     ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DoNothing},
     ActorRoutineRow{ACTOR_PEL, DoNothing},
