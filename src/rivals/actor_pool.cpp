@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "rivals/stage1_rival.h"
 #include "rivals/stage5_rival.h"
+#include "rivals/stage6_rival.h"
 #include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
@@ -37,19 +38,19 @@ constexpr std::array ActorUpdateRows{
     ActorRoutineRow{ACTOR_TILIA_ALLY, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_CLASH, DoNothing},
     ActorRoutineRow{ACTOR_NERIKA_CLASH, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_OPENING, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CORE, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_BODY, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_ANCHOR, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CANNON_A, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CANNON_B, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_DRONE_A, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_DRONE_B, DoNothing},
+    ActorRoutineRow{ACTOR_HARVO_OPENING, UpdateHarvoOpening},
+    ActorRoutineRow{ACTOR_HARVO_CORE, UpdateHarvoCore},
+    ActorRoutineRow{ACTOR_HARVO_BODY, UpdateHarvoBody},
+    ActorRoutineRow{ACTOR_HARVO_ANCHOR, UpdateHarvoAnchor},
+    ActorRoutineRow{ACTOR_HARVO_CANNON_A, UpdateHarvoCannonA},
+    ActorRoutineRow{ACTOR_HARVO_CANNON_B, UpdateHarvoCannonB},
+    ActorRoutineRow{ACTOR_HARVO_DRONE_A, UpdateHarvoDroneA},
+    ActorRoutineRow{ACTOR_HARVO_DRONE_B, UpdateHarvoDroneB},
     ActorRoutineRow{ACTOR_MIDBOSS_CORE, DoNothing},
     ActorRoutineRow{ACTOR_MIDBOSS_CORE_EXPOSED, DoNothing},
     ActorRoutineRow{ACTOR_MIDBOSS_SATELLITE, DoNothing},
     ActorRoutineRow{ACTOR_VEM_CLONE, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_ARM, DoNothing},
+    ActorRoutineRow{ACTOR_HARVO_ARM, UpdateHarvoArm},
 };
 
 // The orbiter, harvo's opening and harvo's core draw nothing of their own.
@@ -69,17 +70,17 @@ constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_NERIKA_CLASH, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_OPENING, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_CORE, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_BODY, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_ANCHOR, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CANNON_A, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CANNON_B, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_DRONE_A, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_DRONE_B, DoNothing},
+    ActorRoutineRow{ACTOR_HARVO_BODY, DrawHarvoBody},
+    ActorRoutineRow{ACTOR_HARVO_ANCHOR, DrawHarvoAnchor},
+    ActorRoutineRow{ACTOR_HARVO_CANNON_A, DrawHarvoCannonA},
+    ActorRoutineRow{ACTOR_HARVO_CANNON_B, DrawHarvoCannonB},
+    ActorRoutineRow{ACTOR_HARVO_DRONE_A, DrawHarvoDroneA},
+    ActorRoutineRow{ACTOR_HARVO_DRONE_B, DrawHarvoDroneB},
     ActorRoutineRow{ACTOR_MIDBOSS_CORE, DoNothing},
     ActorRoutineRow{ACTOR_MIDBOSS_CORE_EXPOSED, DoNothing},
     ActorRoutineRow{ACTOR_MIDBOSS_SATELLITE, DoNothing},
     ActorRoutineRow{ACTOR_VEM_CLONE, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_ARM, DoNothing},
+    ActorRoutineRow{ACTOR_HARVO_ARM, DrawHarvoArm},
 };
 
 // A duplicate or out-of-range type fails the build.

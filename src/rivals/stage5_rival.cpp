@@ -26,12 +26,36 @@ namespace {
 // first gate), block 3 21 to 29 (entered at 21 by the second gate; its
 // loop is 23 to 29). The entry continues at 1, so entry 0 never runs.
 constexpr int32_t LisentList[] = {
-    LISENT_MOVE,    LISENT_RING,     LISENT_MOVE,     ACTION_CHOOSE_START, LISENT_MOVE,      // 0
-    LISENT_SCATTER, LISENT_MOVE,     LISENT_MOVE,     ACTION_CHOOSE_START, LISENT_MOVE,      // 5
-    -1,             LISENT_MOVE,     LISENT_RING,     LISENT_MOVE,         ACTION_CHOOSE_1,  // 10
-    LISENT_MOVE,    ACTION_CHOOSE_1, LISENT_MOVE,     ACTION_CHOOSE_1,     LISENT_WALLS,     // 15
-    -11,            LISENT_MOVE,     LISENT_ORBITERS, LISENT_MOVE,         ACTION_CHOOSE_2,  // 20
-    LISENT_MOVE,    LISENT_SCATTER,  LISENT_MOVE,     LISENT_DROPS,        -23,              // 25
+    LISENT_MOVE,
+    LISENT_RING,
+    LISENT_MOVE,
+    ACTION_CHOOSE_START,
+    LISENT_MOVE,  // 0
+    LISENT_SCATTER,
+    LISENT_MOVE,
+    LISENT_MOVE,
+    ACTION_CHOOSE_START,
+    LISENT_MOVE,  // 5
+    -1,
+    LISENT_MOVE,
+    LISENT_RING,
+    LISENT_MOVE,
+    ACTION_CHOOSE_1,  // 10
+    LISENT_MOVE,
+    ACTION_CHOOSE_1,
+    LISENT_MOVE,
+    ACTION_CHOOSE_1,
+    LISENT_WALLS,  // 15
+    -11,
+    LISENT_MOVE,
+    LISENT_ORBITERS,
+    LISENT_MOVE,
+    ACTION_CHOOSE_2,  // 20
+    LISENT_MOVE,
+    LISENT_SCATTER,
+    LISENT_MOVE,
+    LISENT_DROPS,
+    -23,  // 25
 };
 static_assert(std::size(LisentList) == ACTION_LIST_LENGTH);
 

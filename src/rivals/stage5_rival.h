@@ -14,15 +14,15 @@
 
 // Her codes (list and chooser codes, and the variants the remap runs).
 enum LisentAction : int32_t {
-    LISENT_MOVE = 1,           // glide to a random point of the right half
-    LISENT_ORBITERS = 2,       // the orbiters, once, at the head of block 3
-    LISENT_RING = 10,          // a ring of shots
-    LISENT_SCATTER = 20,       // 21 EASY, 22 HARD
-    LISENT_RAIN = 30,          // heavy shots around her; 31 EASY, 32 HARD
-    LISENT_PLAYER_RING = 40,   // heavy shots around the heroine; 41, 42
-    LISENT_DROPS = 45,         // heavy shots at random points; 46, 47
-    LISENT_REINFORCE = 50,     // two stage enemies; 51 (HARD) four
-    LISENT_WALLS = 70,         // widening walls of heavy shots; 71, 72
+    LISENT_MOVE = 1,          // glide to a random point of the right half
+    LISENT_ORBITERS = 2,      // the orbiters, once, at the head of block 3
+    LISENT_RING = 10,         // a ring of shots
+    LISENT_SCATTER = 20,      // 21 EASY, 22 HARD
+    LISENT_RAIN = 30,         // heavy shots around her; 31 EASY, 32 HARD
+    LISENT_PLAYER_RING = 40,  // heavy shots around the heroine; 41, 42
+    LISENT_DROPS = 45,        // heavy shots at random points; 46, 47
+    LISENT_REINFORCE = 50,    // two stage enemies; 51 (HARD) four
+    LISENT_WALLS = 70,        // widening walls of heavy shots; 71, 72
 };
 
 // Orbiters live in these slots (EASY uses two, NORMAL three, HARD four).
