@@ -24,11 +24,12 @@ namespace {
 
 // Entry 0 runs once after the entry; the loop is 1 to 16.
 constexpr int32_t HarvoOpeningList[] = {
-    HARVO_OPENING_MISSILES, HARVO_OPENING_ARM,      HARVO_OPENING_WAIT, HARVO_OPENING_MISSILES,
-    HARVO_OPENING_WAIT,     HARVO_OPENING_DRONES,   HARVO_OPENING_WAIT, HARVO_OPENING_MISSILES,
-    HARVO_OPENING_WAIT,     HARVO_OPENING_WAIT,     HARVO_OPENING_MISSILES, HARVO_OPENING_WAIT,
-    HARVO_OPENING_DRONES,   HARVO_OPENING_WAIT,     HARVO_OPENING_MISSILES, HARVO_OPENING_WAIT,
-    HARVO_OPENING_WAIT,     -1,
+    HARVO_OPENING_MISSILES, HARVO_OPENING_ARM,      HARVO_OPENING_WAIT,
+    HARVO_OPENING_MISSILES, HARVO_OPENING_WAIT,     HARVO_OPENING_DRONES,
+    HARVO_OPENING_WAIT,     HARVO_OPENING_MISSILES, HARVO_OPENING_WAIT,
+    HARVO_OPENING_WAIT,     HARVO_OPENING_MISSILES, HARVO_OPENING_WAIT,
+    HARVO_OPENING_DRONES,   HARVO_OPENING_WAIT,     HARVO_OPENING_MISSILES,
+    HARVO_OPENING_WAIT,     HARVO_OPENING_WAIT,     -1,
 };
 
 constexpr int32_t PICTURE_TEMPLATE = 22;
@@ -402,6 +403,6 @@ void DrawHarvoDroneA(int32_t slot)
     }
     const int32_t c = ((Actors[0].lifeFrame / 3) % 3) * 60;
     const KitRect dst = harvo::CentredRect(drone.x, drone.y, hw, hh);
-    DrawRotate(Stage6Scenery.Harvo2Sheet, dst, 0, KitRect{c, 230, c + 59, 349}, RadianToAngle(drone.facing),
-               0xFFFFFFFF, KIT_BLEND_ALPHA);
+    DrawRotate(Stage6Scenery.Harvo2Sheet, dst, 0, KitRect{c, 230, c + 59, 349}, RadianToAngle(drone.facing), 0xFFFFFFFF,
+               KIT_BLEND_ALPHA);
 }

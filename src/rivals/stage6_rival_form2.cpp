@@ -28,9 +28,9 @@ namespace {
 
 // The entry continues at index 1; the loop is 1 to 16.
 constexpr int32_t HarvoBodyList[] = {
-    HARVO_BODY_DRIFT, HARVO_BODY_DRIFT,  HARVO_BODY_CANNON, HARVO_BODY_DRONES, HARVO_BODY_DRIFT, HARVO_BODY_RING,
-    HARVO_BODY_DRIFT, HARVO_BODY_CANNON, HARVO_BODY_DRIFT,  HARVO_BODY_RING,   HARVO_BODY_DRIFT, HARVO_BODY_DRONES,
-    HARVO_BODY_CANNON, HARVO_BODY_DRIFT, HARVO_BODY_RING,   HARVO_BODY_DRIFT,  HARVO_BODY_DRIFT, -1,
+    HARVO_BODY_DRIFT,  HARVO_BODY_DRIFT,  HARVO_BODY_CANNON, HARVO_BODY_DRONES, HARVO_BODY_DRIFT, HARVO_BODY_RING,
+    HARVO_BODY_DRIFT,  HARVO_BODY_CANNON, HARVO_BODY_DRIFT,  HARVO_BODY_RING,   HARVO_BODY_DRIFT, HARVO_BODY_DRONES,
+    HARVO_BODY_CANNON, HARVO_BODY_DRIFT,  HARVO_BODY_RING,   HARVO_BODY_DRIFT,  HARVO_BODY_DRIFT, -1,
 };
 
 constexpr int32_t CORE_HP = 9000;
@@ -555,8 +555,7 @@ void DrawHarvoAnchor(int32_t slot)
     const ActorSlot& anchor = Actors[slot];
     if (anchor.action == 0) return;
     const PartLook look = LookOf(anchor);
-    DrawPart(harvo::CentredRect(anchor.x, anchor.y, 180 * look.s, 125 * look.s), KitRect{0, 0, 359, 249},
-             look.color);
+    DrawPart(harvo::CentredRect(anchor.x, anchor.y, 180 * look.s, 125 * look.s), KitRect{0, 0, 359, 249}, look.color);
 }
 
 void UpdateHarvoCannonA(int32_t slot)
