@@ -90,11 +90,15 @@ TEST_F(LisentTest, GatesOpenWithoutADraw)
         int32_t index;  // after the chooser
     };
     const Case cases[] = {
-        {ACTION_CHOOSE_START, 9000, 6000, true, 11},  {ACTION_CHOOSE_START, 9000, 6001, false, 3},
-        {ACTION_CHOOSE_START, 9000, 100, true, 11},   {ACTION_CHOOSE_1, 9000, 3000, true, 21},
-        {ACTION_CHOOSE_1, 9000, 3001, false, 3},      {ACTION_CHOOSE_2, 9000, 1, false, 3},
+        {ACTION_CHOOSE_START, 9000, 6000, true, 11},
+        {ACTION_CHOOSE_START, 9000, 6001, false, 3},
+        {ACTION_CHOOSE_START, 9000, 100, true, 11},
+        {ACTION_CHOOSE_1, 9000, 3000, true, 21},
+        {ACTION_CHOOSE_1, 9000, 3001, false, 3},
+        {ACTION_CHOOSE_2, 9000, 1, false, 3},
         // 9001 / 3 is 3000 in integers: the first gate is at 6000, not 6000.67.
-        {ACTION_CHOOSE_START, 9001, 6001, false, 3},  {ACTION_CHOOSE_1, 9002, 3000, true, 21},
+        {ACTION_CHOOSE_START, 9001, 6001, false, 3},
+        {ACTION_CHOOSE_1, 9002, 3000, true, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.chooser << " hp " << c.hp << "/" << c.maxHp);
@@ -211,9 +215,9 @@ TEST_F(LisentTest, TailRingAndFlash)
         bool flash;
     };
     const Case cases[] = {
-        {0, 1, 200, true, false},   {0, 19, 700, true, false},  {0, 11, 699, false, false},
-        {0, 5, 0, false, false},    {0, 5, -300, true, false},  {0, 20, 200, false, false},
-        {0, 21, 200, false, true},  {0, 29, 250, false, true},  {0, 29, 251, false, false},
+        {0, 1, 200, true, false},    {0, 19, 700, true, false},   {0, 11, 699, false, false},
+        {0, 5, 0, false, false},     {0, 5, -300, true, false},   {0, 20, 200, false, false},
+        {0, 21, 200, false, true},   {0, 29, 250, false, true},   {0, 29, 251, false, false},
         {-11, 20, 700, true, false}, {-23, 29, 700, false, true}, {-1, 10, 150, false, false},
     };
     for (int32_t difficulty : {E, N, H}) {
@@ -309,8 +313,8 @@ TEST_F(LisentTest, OrbiterSquare)
         double r;
         int sides;
     };
-    const Case cases[] = {{0, 0, 50, 4},       {300, 0, 60, 4},  {6000, 0, 250, 4},
-                          {9000, 0, 250, 4},   {30, 47, 51, 3},  {0, 50, 50, 0}};
+    const Case cases[] = {{0, 0, 50, 4},     {300, 0, 60, 4}, {6000, 0, 250, 4},
+                          {9000, 0, 250, 4}, {30, 47, 51, 3}, {0, 50, 50, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "t " << c.t << " busy " << c.busyBeams);
         ResetBeams();
