@@ -54,7 +54,7 @@ int32_t Remapped(int32_t code, int32_t difficulty)
 // Her ranges, as the f32 arguments give them.
 std::vector<Range> OwnRanges()
 {
-    return {{400, 600},   {100, 380},  {-100, 100}, {-0.2f, 0.2f}, {-0.3f, 0.3f},
+    return {{400, 600},    {100, 380},  {-100, 100}, {-0.2f, 0.2f}, {-0.3f, 0.3f},
             {-0.4f, 0.4f}, {-150, 150}, {40, 440},   {40, 600}};
 }
 
@@ -222,9 +222,9 @@ TEST(LisentBench, AFallInsideBlockOneRunsBothGates)
             }
         }
         const int32_t reinforce = 50;
-        const std::vector<std::pair<int32_t, int32_t>> want = {
-            {11, reinforce}, {12, LISENT_RING}, {13, LISENT_MOVE}, {14, ACTION_CHOOSE_1},
-            {21, reinforce}, {22, LISENT_ORBITERS}};
+        const std::vector<std::pair<int32_t, int32_t>> want = {{11, reinforce},   {12, LISENT_RING},
+                                                               {13, LISENT_MOVE}, {14, ACTION_CHOOSE_1},
+                                                               {21, reinforce},   {22, LISENT_ORBITERS}};
         const auto start = std::find(steps.begin(), steps.end(), want[0]);
         ASSERT_NE(start, steps.end());
         ASSERT_GE(steps.end() - start, static_cast<std::ptrdiff_t>(want.size()));
