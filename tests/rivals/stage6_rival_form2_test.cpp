@@ -233,7 +233,7 @@ TEST_F(HarvoFormTwoTest, OnlyTheCoreAndDronesBAreHit)
         float y;
         bool hit;
     };
-    const Spot spots[] = {{0, 100, 100, true}, {1, 320, 240, false}, {2, 200, 380, false},
+    const Spot spots[] = {{0, 100, 100, true},  {1, 320, 240, false}, {2, 200, 380, false},
                           {3, 560, 100, false}, {4, 450, 200, false}, {5, 500, 400, true}};
     for (const Spot& s : spots) {
         Actors[s.slot].x = s.x;
