@@ -110,7 +110,8 @@ TEST_F(RivalGlTest, LisentWithAGrownOrbiterSquare)
     WriteShot(f.drawn, "lisent_orbiter");
     EXPECT_TRUE(Differs(f, 480, 240)) << "lisent";
     // The side turned by 0.315 lies 150 out from the orbiter's centre.
-    EXPECT_TRUE(Differs(f, 220 + static_cast<int>(150 * std::cos(0.315)), 240 + static_cast<int>(150 * std::sin(0.315))));
+    EXPECT_TRUE(
+        Differs(f, 220 + static_cast<int>(150 * std::cos(0.315)), 240 + static_cast<int>(150 * std::sin(0.315))));
     EXPECT_FALSE(Differs(f, 220, 240)) << "the orbiter itself has no picture";
 }
 
