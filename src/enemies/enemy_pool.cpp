@@ -192,11 +192,15 @@ void UpdateEnemy(int32_t index)
     PoseEnemy(slot);
 
     // The ids of the step current now run for all ten parts, whatever a
-    // handler does to its slot.
+    // handler does to its slot. A handler may free its own slot and a later
+    // one spawn a child into it: from then on the slot is the child's, which
+    // starts in the next frame, so the parent's remaining parts and its
+    // step advance are dropped.
     int32_t patterns[ENEMY_PART_COUNT];
     memcpy(patterns, record.pattern[s], sizeof patterns);
     for (int32_t p = 0; p < ENEMY_PART_COUNT; ++p) {
         if (patterns[p] > 0) RunPartPattern(index, p, patterns[p]);
+        if (slot.spawnedThisFrame == 1) return;
     }
 
     slot.frame += 1;
