@@ -8,6 +8,8 @@
 #include "rivals/stage1_rival.h"
 #include "rivals/stage4_midboss.h"
 #include "rivals/stage4_rival.h"
+#include "rivals/stage5_rival.h"
+#include "rivals/stage6_rival.h"
 #include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
@@ -27,37 +29,37 @@ void DoNothing(int32_t) {}
 constexpr std::array ActorUpdateRows{
     ActorRoutineRow{ACTOR_VEM, UpdateVem},
     ActorRoutineRow{ACTOR_TAMO, UpdateTamo},
-    ActorRoutineRow{ACTOR_LISENT, DoNothing},
+    ActorRoutineRow{ACTOR_LISENT, UpdateLisent},
     ActorRoutineRow{ACTOR_RUSAMI, DoNothing},
     ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DoNothing},
     ActorRoutineRow{ACTOR_PEL, DoNothing},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, UpdateVemLaserLine},
-    ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
+    ActorRoutineRow{ACTOR_LISENT_ORBITER, UpdateLisentOrbiter},
     ActorRoutineRow{ACTOR_TILIA, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_INTRO, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_ALLY, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_CLASH, DoNothing},
     ActorRoutineRow{ACTOR_NERIKA_CLASH, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_OPENING, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CORE, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_BODY, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_ANCHOR, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CANNON_A, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CANNON_B, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_DRONE_A, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_DRONE_B, DoNothing},
+    ActorRoutineRow{ACTOR_HARVO_OPENING, UpdateHarvoOpening},
+    ActorRoutineRow{ACTOR_HARVO_CORE, UpdateHarvoCore},
+    ActorRoutineRow{ACTOR_HARVO_BODY, UpdateHarvoBody},
+    ActorRoutineRow{ACTOR_HARVO_ANCHOR, UpdateHarvoAnchor},
+    ActorRoutineRow{ACTOR_HARVO_CANNON_A, UpdateHarvoCannonA},
+    ActorRoutineRow{ACTOR_HARVO_CANNON_B, UpdateHarvoCannonB},
+    ActorRoutineRow{ACTOR_HARVO_DRONE_A, UpdateHarvoDroneA},
+    ActorRoutineRow{ACTOR_HARVO_DRONE_B, UpdateHarvoDroneB},
     ActorRoutineRow{ACTOR_MIDBOSS_CORE, UpdateMidbossCore},
     ActorRoutineRow{ACTOR_MIDBOSS_CORE_EXPOSED, UpdateMidbossCoreExposed},
     ActorRoutineRow{ACTOR_MIDBOSS_SATELLITE, UpdateMidbossSatellite},
     ActorRoutineRow{ACTOR_VEM_CLONE, UpdateVemClone},
-    ActorRoutineRow{ACTOR_HARVO_ARM, DoNothing},
+    ActorRoutineRow{ACTOR_HARVO_ARM, UpdateHarvoArm},
 };
 
 // The orbiter, harvo's opening and harvo's core draw nothing of their own.
 constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_VEM, DrawVem},
     ActorRoutineRow{ACTOR_TAMO, DrawTamo},
-    ActorRoutineRow{ACTOR_LISENT, DoNothing},
+    ActorRoutineRow{ACTOR_LISENT, DrawLisent},
     ActorRoutineRow{ACTOR_RUSAMI, DoNothing},
     ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DoNothing},
     ActorRoutineRow{ACTOR_PEL, DoNothing},
@@ -70,17 +72,17 @@ constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_NERIKA_CLASH, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_OPENING, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_CORE, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_BODY, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_ANCHOR, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CANNON_A, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_CANNON_B, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_DRONE_A, DoNothing},
-    ActorRoutineRow{ACTOR_HARVO_DRONE_B, DoNothing},
+    ActorRoutineRow{ACTOR_HARVO_BODY, DrawHarvoBody},
+    ActorRoutineRow{ACTOR_HARVO_ANCHOR, DrawHarvoAnchor},
+    ActorRoutineRow{ACTOR_HARVO_CANNON_A, DrawHarvoCannonA},
+    ActorRoutineRow{ACTOR_HARVO_CANNON_B, DrawHarvoCannonB},
+    ActorRoutineRow{ACTOR_HARVO_DRONE_A, DrawHarvoDroneA},
+    ActorRoutineRow{ACTOR_HARVO_DRONE_B, DrawHarvoDroneB},
     ActorRoutineRow{ACTOR_MIDBOSS_CORE, DrawMidbossCore},
     ActorRoutineRow{ACTOR_MIDBOSS_CORE_EXPOSED, DrawMidbossCoreExposed},
     ActorRoutineRow{ACTOR_MIDBOSS_SATELLITE, DrawMidbossSatellite},
     ActorRoutineRow{ACTOR_VEM_CLONE, DrawVemClone},
-    ActorRoutineRow{ACTOR_HARVO_ARM, DoNothing},
+    ActorRoutineRow{ACTOR_HARVO_ARM, DrawHarvoArm},
 };
 
 // A duplicate or out-of-range type fails the build.
