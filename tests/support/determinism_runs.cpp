@@ -74,7 +74,7 @@ const std::vector<ScriptedRun>& ScriptedRuns()
          .weaponB = 7,
          .option = 3,
          .stageFrames = 2000,
-         .inputSeed = 4242,
+         .inputSeed = 9001,  // a walk that still reaches every solid type after stage 1's entry hold
          .pauses = {},
          .spawns = TopUpHyperGauge},
     };
