@@ -6,6 +6,8 @@
 
 #include "kit/kit.h"
 #include "rivals/stage1_rival.h"
+#include "rivals/stage2_rival.h"
+#include "rivals/stage3_rival.h"
 #include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
@@ -26,9 +28,9 @@ constexpr std::array ActorUpdateRows{
     ActorRoutineRow{ACTOR_VEM, DoNothing},
     ActorRoutineRow{ACTOR_TAMO, UpdateTamo},
     ActorRoutineRow{ACTOR_LISENT, DoNothing},
-    ActorRoutineRow{ACTOR_RUSAMI, DoNothing},
-    ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DoNothing},
-    ActorRoutineRow{ACTOR_PEL, DoNothing},
+    ActorRoutineRow{ACTOR_RUSAMI, UpdateRusami},
+    ActorRoutineRow{ACTOR_RUSAMI_PARTNER, UpdateRusamiPartner},
+    ActorRoutineRow{ACTOR_PEL, UpdatePel},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, DoNothing},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
     ActorRoutineRow{ACTOR_TILIA, DoNothing},
@@ -56,9 +58,9 @@ constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_VEM, DoNothing},
     ActorRoutineRow{ACTOR_TAMO, DrawTamo},
     ActorRoutineRow{ACTOR_LISENT, DoNothing},
-    ActorRoutineRow{ACTOR_RUSAMI, DoNothing},
-    ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DoNothing},
-    ActorRoutineRow{ACTOR_PEL, DoNothing},
+    ActorRoutineRow{ACTOR_RUSAMI, DrawRusami},
+    ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DrawRusamiPartner},
+    ActorRoutineRow{ACTOR_PEL, DrawPel},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, DoNothing},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
     ActorRoutineRow{ACTOR_TILIA, DoNothing},
