@@ -23,9 +23,24 @@ namespace {
 // sends the list to 0 or 6, or to the special block at 11 once hp is 3000
 // or less, whose closing jump repeats it.
 constexpr int32_t PelList[] = {
-    PEL_GLIDE,   PEL_GLIDE, ACTION_CHOOSE_1, PEL_GLIDE, PEL_AIM, ACTION_CHOOSE_START,  // 0
-    PEL_GLIDE,   ACTION_CHOOSE_1, PEL_GLIDE, PEL_AIM, ACTION_CHOOSE_START,             // 6
-    PEL_SPECIAL, PEL_GLIDE, ACTION_CHOOSE_2, PEL_GLIDE, ACTION_CHOOSE_1, PEL_GLIDE, -11,  // 11
+    PEL_GLIDE,
+    PEL_GLIDE,
+    ACTION_CHOOSE_1,
+    PEL_GLIDE,
+    PEL_AIM,
+    ACTION_CHOOSE_START,  // 0
+    PEL_GLIDE,
+    ACTION_CHOOSE_1,
+    PEL_GLIDE,
+    PEL_AIM,
+    ACTION_CHOOSE_START,  // 6
+    PEL_SPECIAL,
+    PEL_GLIDE,
+    ACTION_CHOOSE_2,
+    PEL_GLIDE,
+    ACTION_CHOOSE_1,
+    PEL_GLIDE,
+    -11,  // 11
 };
 static_assert(std::size(PelList) == 18);
 

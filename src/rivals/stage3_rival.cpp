@@ -267,7 +267,8 @@ void RusamiChase(int32_t slot)
     ActorSlot& rusami = Actors[slot];
     if (rusami.actionFrame == 10) {
         const float speed = ForDifficulty({2.0f, 4.0f, 6.0f});
-        RecodePartners(PARTNER_CLOSE_IN_1, [](int32_t s) { return (20 * (s - 1)) % 70; }, speed);
+        RecodePartners(
+            PARTNER_CLOSE_IN_1, [](int32_t s) { return (20 * (s - 1)) % 70; }, speed);
         SpawnRusamiEffect(rusami);
     }
     StepActionFrame(rusami, 20);
@@ -311,7 +312,8 @@ void RusamiBeams(int32_t slot)
 {
     ActorSlot& rusami = Actors[slot];
     if (rusami.actionFrame == 60) {
-        RecodePartners(PARTNER_CHARGED_BEAM, [](int32_t s) { return 30 + 10 * (s - 1); }, 0);
+        RecodePartners(
+            PARTNER_CHARGED_BEAM, [](int32_t s) { return 30 + 10 * (s - 1); }, 0);
         SpawnRusamiEffect(rusami);
     }
     StepActionFrame(rusami, 300);

@@ -30,24 +30,24 @@ enum RusamiAction : int32_t {
 // A partner's codes (it has no list: each leads to the next by itself, and
 // rusami sets new ones).
 enum RusamiPartnerAction : int32_t {
-    PARTNER_FAN_OUT = 99,       // the summoning's fan-out
-    PARTNER_CIRCLE = 21,        // circle rusami, firing backward
-    PARTNER_AIM = 22,           // one aimed shot
-    PARTNER_CLOSE_IN_1 = 11,    // close in on the heroine, then an aimed
-    PARTNER_SHOT_1 = 12,        // shot, three rounds (11 .. 16)
+    PARTNER_FAN_OUT = 99,     // the summoning's fan-out
+    PARTNER_CIRCLE = 21,      // circle rusami, firing backward
+    PARTNER_AIM = 22,         // one aimed shot
+    PARTNER_CLOSE_IN_1 = 11,  // close in on the heroine, then an aimed
+    PARTNER_SHOT_1 = 12,      // shot, three rounds (11 .. 16)
     PARTNER_CLOSE_IN_2 = 13,
     PARTNER_SHOT_2 = 14,
     PARTNER_CLOSE_IN_3 = 15,
     PARTNER_SHOT_3 = 16,
-    PARTNER_DRAGGED_BEAM = 5,   // a beam dragged behind it after the heroine
-    PARTNER_TO_RING = 31,       // to the ring, then ...
-    PARTNER_SPIN = 32,          // ... a spinning spray
-    PARTNER_TO_GREAT_RING = 61, // to the ring, then ...
-    PARTNER_LONG_SPIN = 62,     // ... a long spinning spray, or
-    PARTNER_SWEEP = 63,         // ... a sweeping long beam
-    PARTNER_CHARGED_BEAM = 52,  // a charged long beam
-    PARTNER_SPRAY = 71,         // a spinning spray, then ...
-    PARTNER_RING_BEAM = 72,     // ... a charge, a ring of shots and a long beam
+    PARTNER_DRAGGED_BEAM = 5,    // a beam dragged behind it after the heroine
+    PARTNER_TO_RING = 31,        // to the ring, then ...
+    PARTNER_SPIN = 32,           // ... a spinning spray
+    PARTNER_TO_GREAT_RING = 61,  // to the ring, then ...
+    PARTNER_LONG_SPIN = 62,      // ... a long spinning spray, or
+    PARTNER_SWEEP = 63,          // ... a sweeping long beam
+    PARTNER_CHARGED_BEAM = 52,   // a charged long beam
+    PARTNER_SPRAY = 71,          // a spinning spray, then ...
+    PARTNER_RING_BEAM = 72,      // ... a charge, a ring of shots and a long beam
 };
 
 // Writes her one list (the same on every difficulty).
