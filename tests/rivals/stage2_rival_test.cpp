@@ -231,8 +231,8 @@ TEST_F(PelTest, AimPicksItsStream)
         int32_t r;
         int32_t stream;
     };
-    const Case cases[] = {{0, PEL_HEAVY_STREAM}, {70, PEL_HEAVY_STREAM}, {71, PEL_TRACKING_STREAM},
-                          {100, PEL_TRACKING_STREAM}};
+    const Case cases[] = {
+        {0, PEL_HEAVY_STREAM}, {70, PEL_HEAVY_STREAM}, {71, PEL_TRACKING_STREAM}, {100, PEL_TRACKING_STREAM}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r);
         ActorSlot& pel = Pel(PEL_AIM);
@@ -398,16 +398,11 @@ TEST_F(PelTest, Choosers)
     };
     // Entries 0, 6 and 11 hold 1, 1 and 20.
     const Case cases[] = {
-        {ACTION_CHOOSE_START, 9000, 0, PEL_GLIDE, 0},
-        {ACTION_CHOOSE_START, 9000, 149, PEL_GLIDE, 0},
-        {ACTION_CHOOSE_START, 9000, 150, PEL_GLIDE, 6},
-        {ACTION_CHOOSE_START, 3001, 149, PEL_GLIDE, 0},
-        {ACTION_CHOOSE_START, 3001, 300, PEL_GLIDE, 6},
-        {ACTION_CHOOSE_START, 3000, 0, PEL_SPECIAL, 11},
-        {ACTION_CHOOSE_START, 3000, 300, PEL_SPECIAL, 11},
-        {ACTION_CHOOSE_1, 9000, 149, PEL_DOUBLE_CHARGE, 13},
-        {ACTION_CHOOSE_1, 9000, 150, PEL_GLIDE, 13},
-        {ACTION_CHOOSE_2, 9000, 149, PEL_AIM, 13},
+        {ACTION_CHOOSE_START, 9000, 0, PEL_GLIDE, 0},      {ACTION_CHOOSE_START, 9000, 149, PEL_GLIDE, 0},
+        {ACTION_CHOOSE_START, 9000, 150, PEL_GLIDE, 6},    {ACTION_CHOOSE_START, 3001, 149, PEL_GLIDE, 0},
+        {ACTION_CHOOSE_START, 3001, 300, PEL_GLIDE, 6},    {ACTION_CHOOSE_START, 3000, 0, PEL_SPECIAL, 11},
+        {ACTION_CHOOSE_START, 3000, 300, PEL_SPECIAL, 11}, {ACTION_CHOOSE_1, 9000, 149, PEL_DOUBLE_CHARGE, 13},
+        {ACTION_CHOOSE_1, 9000, 150, PEL_GLIDE, 13},       {ACTION_CHOOSE_2, 9000, 149, PEL_AIM, 13},
         {ACTION_CHOOSE_2, 9000, 150, PEL_GLIDE, 13},
     };
     for (const Case& c : cases) {
@@ -453,8 +448,7 @@ TEST_F(PelTest, Drawing)
         {"f32 pi/2", PEL_GLIDE, 5, HALF_PI, 0, false, {300, 0, 359, 59}, 32, 32, false},
         {"above pi/2", PEL_GLIDE, 5, std::nextafter(HALF_PI, 4.0f), 0, false, {180, 0, 239, 59}, 32, 32, false},
         {"f32 3 pi/2", PEL_GLIDE, 5, 3 * PI_F / 2, 0, false, {300, 0, 359, 59}, 32, 32, false},
-        {"below 3 pi/2", PEL_GLIDE, 5, std::nextafter(3 * PI_F / 2, 0.0f), 0, false, {180, 0, 239, 59}, 32, 32,
-         false},
+        {"below 3 pi/2", PEL_GLIDE, 5, std::nextafter(3 * PI_F / 2, 0.0f), 0, false, {180, 0, 239, 59}, 32, 32, false},
         {"entry, t 48", ACTION_FLY_IN, 48, PI_F, 0, false, {180, 0, 239, 59}, 32, 32, false},
         {"entry, t 49", ACTION_FLY_IN, 49, PI_F, 0, false, {0, 0, 59, 59}, 32, 32, false},
         {"aim t 1", PEL_AIM, 1, 0.5f, 0, true, {0, 60, 59, 119}, 32, 32, true},
@@ -465,8 +459,16 @@ TEST_F(PelTest, Drawing)
         {"tracking t 3", PEL_TRACKING_STREAM, 3, 3.0f, 0, true, {100, 180, 199, 239}, 53, 32, false},
         // Strictly inside (-pi/2, pi/2) flips; the f32 bounds do not.
         {"tracking at -pi/2", PEL_TRACKING_STREAM, 0, -HALF_PI, 0, true, {0, 180, 99, 239}, 53, 32, false},
-        {"tracking above -pi/2", PEL_TRACKING_STREAM, 0, std::nextafter(-HALF_PI, 0.0f), 0, true, {0, 180, 99, 239},
-         53, 32, true},
+        {"tracking above -pi/2",
+         PEL_TRACKING_STREAM,
+         0,
+         std::nextafter(-HALF_PI, 0.0f),
+         0,
+         true,
+         {0, 180, 99, 239},
+         53,
+         32,
+         true},
         {"tracking at pi/2", PEL_TRACKING_STREAM, 0, HALF_PI, 0, true, {0, 180, 99, 239}, 53, 32, false},
         {"charge t 0", PEL_DOUBLE_CHARGE, 0, 1.0f, 0, true, {0, 240, 79, 299}, 42, 32, true},
         {"charge t 23", PEL_DOUBLE_CHARGE, 23, 1.0f, 0, true, {400, 240, 479, 299}, 42, 32, true},
