@@ -86,8 +86,8 @@ protected:
 
 TEST_F(RusamiTest, OneListOnEveryDifficulty)
 {
-    const int32_t want[30] = {1, 2, -4, 1,  1,   6, 100, 3,  1,  7,   5, 100, 1,  8, 101,
-                              1, 11, 101, 20, 21, 102, 3, 1, 12, 5, 102, -2, 1, -2};
+    const int32_t want[30] = {1, 2,  -4,  1,  1,  6,   100, 3, 1,  7, 5,   100, 1, 8, 101,
+                              1, 11, 101, 20, 21, 102, 3,   1, 12, 5, 102, -2,  1, -2};
     for (int32_t difficulty : {E, N, H, 3, -1}) {
         Difficulty = difficulty;
         ActorSlot slot{};
@@ -165,14 +165,9 @@ TEST_F(RusamiTest, SummoningFillsSlotsOneToSeven)
         other.lifeFrame = 77;
         other.actionIndex = 9;
     }
-    const float headings[8] = {0,
-                               static_cast<float>(-M_PI / 2),
-                               static_cast<float>(-M_PI / 4),
-                               static_cast<float>(-3 * M_PI / 4),
-                               0,
-                               static_cast<float>(-M_PI),
-                               static_cast<float>(M_PI / 4),
-                               static_cast<float>(-5 * M_PI / 4)};
+    const float headings[8] = {
+        0, static_cast<float>(-M_PI / 2), static_cast<float>(-M_PI / 4), static_cast<float>(-3 * M_PI / 4),
+        0, static_cast<float>(-M_PI),     static_cast<float>(M_PI / 4),  static_cast<float>(-5 * M_PI / 4)};
     for (int32_t t = 0; t <= 100; ++t) {
         RearmSoundEffects();
         const int32_t s = (t - 10) / 5 + 1;
@@ -326,8 +321,15 @@ TEST_F(RusamiTest, ActionsRecodeThePartners)
         {"chase N", N, RUSAMI_CHASE, 10, {0, 11, 11, 11, 11, 11, 11, 11}, {0, 0, 20, 40, 60, 10, 30, 50}, 4, -1, 0},
         {"chase H", H, RUSAMI_CHASE, 10, {0, 11, 11, 11, 11, 11, 11, 11}, {0, 0, 20, 40, 60, 10, 30, 50}, 6, -1, 0},
         {"chase 3", 3, RUSAMI_CHASE, 10, {0, 11, 11, 11, 11, 11, 11, 11}, {0, 0, 20, 40, 60, 10, 30, 50}, 4, -1, 0},
-        {"circling", N, RUSAMI_STAGGERED_CIRCLE, 10, {0, 21, 21, 21, 21, 21, 21, 21}, {0, 0, 15, 30, 45, 60, 75, 90},
-         6, -1, 0},
+        {"circling",
+         N,
+         RUSAMI_STAGGERED_CIRCLE,
+         10,
+         {0, 21, 21, 21, 21, 21, 21, 21},
+         {0, 0, 15, 30, 45, 60, 75, 90},
+         6,
+         -1,
+         0},
         {"ring", N, RUSAMI_RING, 10, {0, 31, 31, 31, 31, 31, 31, 31}, {}, -2, -1, 0},
         {"beams", N, RUSAMI_BEAMS, 60, {0, 52, 52, 52, 52, 52, 52, 52}, {0, 30, 40, 50, 60, 70, 80, 90}, 0, -1, 0},
         {"pursuit", N, RUSAMI_PURSUIT, 10, {0, 5, 21, 21, 5, 21, 21, 5}, {0, 0, 15, 30, 0, 60, 75, 0}, 6, SE_UP01, 0},
@@ -606,20 +608,13 @@ TEST_F(RusamiTest, BeamsOnlyChangeTheSlotTheyGot)
         bool jitter;
     };
     const Case cases[] = {
-        {52, 111, 201, 0.025, 0, 0, false},
-        {52, 149, 201, 39 * 0.025, 0, 0, false},
-        {52, 150, 203, NAN, 22, 430, true},
-        {52, 152, 202, NAN, 0, 0, true},
-        {52, 181, 202, 0.9, 0, 0, true},
-        {63, 0, 201, 0, 0, 0, false},
-        {63, 19, 201, 19 * 0.05, 0, 0, false},
-        {63, 20, 202, NAN, 0, 0, true},
-        {63, 22, 203, NAN, 35, 430, true},
-        {63, 443, 203, 0.7, 0, 0, true},
-        {72, 11, 201, 1 / 30.0, 0, 0, false},
-        {72, 49, 201, 39 / 30.0, 0, 0, false},
-        {72, 54, 203, NAN, 22, 430, true},
-        {72, 89, 202, 0.1, 0, 0, true},
+        {52, 111, 201, 0.025, 0, 0, false},    {52, 149, 201, 39 * 0.025, 0, 0, false},
+        {52, 150, 203, NAN, 22, 430, true},    {52, 152, 202, NAN, 0, 0, true},
+        {52, 181, 202, 0.9, 0, 0, true},       {63, 0, 201, 0, 0, 0, false},
+        {63, 19, 201, 19 * 0.05, 0, 0, false}, {63, 20, 202, NAN, 0, 0, true},
+        {63, 22, 203, NAN, 35, 430, true},     {63, 443, 203, 0.7, 0, 0, true},
+        {72, 11, 201, 1 / 30.0, 0, 0, false},  {72, 49, 201, 39 / 30.0, 0, 0, false},
+        {72, 54, 203, NAN, 22, 430, true},     {72, 89, 202, 0.1, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " t " << c.t);
@@ -683,8 +678,8 @@ TEST_F(RusamiTest, PartnersInTheHitPass)
         bool stops;
     };
     const Case cases[] = {
-        {"32 after 31", 2, 31, 50, 32, true}, {"62 after 61", 2, 61, 50, 62, true},
-        {"63 after 61", 3, 61, 50, 63, true}, {"21 after 32", 2, 32, 160, 21, false},
+        {"32 after 31", 2, 31, 50, 32, true},   {"62 after 61", 2, 61, 50, 62, true},
+        {"63 after 61", 3, 61, 50, 63, true},   {"21 after 32", 2, 32, 160, 21, false},
         {"22 after 21", 2, 21, 140, 22, false}, {"21 after 62", 2, 62, 500, 21, false},
     };
     PlayerState.active = 1;
@@ -807,9 +802,9 @@ TEST_F(RusamiTest, DrawingPartners)
         int32_t k;  // -1: nothing drawn
     };
     const Case cases[] = {
-        {11, 5, 0},  {13, 5, 0},   {15, 5, 0},   {21, 500, 0}, {31, 5, 0},   {61, 5, 0},   {99, 40, 0},
-        {12, 0, 0},  {12, 9, 3},   {14, 8, 2},   {16, 19, 3},  {22, 20, 3},  {22, 23, 2},  {22, 29, 0},
-        {22, 30, 0}, {32, 3, 1},   {62, 149, 3}, {71, 150, 3}, {71, 153, 2}, {32, 159, 0}, {62, 160, 0},
+        {11, 5, 0},   {13, 5, 0},   {15, 5, 0},   {21, 500, 0}, {31, 5, 0},   {61, 5, 0},   {99, 40, 0},
+        {12, 0, 0},   {12, 9, 3},   {14, 8, 2},   {16, 19, 3},  {22, 20, 3},  {22, 23, 2},  {22, 29, 0},
+        {22, 30, 0},  {32, 3, 1},   {62, 149, 3}, {71, 150, 3}, {71, 153, 2}, {32, 159, 0}, {62, 160, 0},
         {52, 109, 0}, {52, 110, 0}, {52, 129, 1}, {72, 149, 3}, {52, 179, 3}, {52, 180, 3}, {52, 185, 2},
         {52, 199, 0}, {72, 300, 0}, {63, 5, -1},  {0, 0, -1},   {100, 0, -1}, {-2, 0, -1},
     };
