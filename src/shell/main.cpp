@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "enemies/enemy_tables.h"
 #include "shell/config.h"
 #include "shell/fade.h"
 #include "shell/input.h"
@@ -69,6 +70,8 @@ void InitGame()
     std::string folder = GetApplicationDirectory();
     KitCreateDirectory(folder + "\\replay");
     KitCreateDirectory(folder + "\\screen");
+
+    InitEnemyTables();
 
     LoadRecords();
 
