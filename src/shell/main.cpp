@@ -12,6 +12,9 @@
 #include "enemies/enemy_tables.h"
 #include "shell/config.h"
 #include "shell/fade.h"
+#include "shell/frontend/lobby.h"
+#include "shell/frontend/logo.h"
+#include "shell/frontend/result.h"
 #include "shell/input.h"
 #include "shell/lag.h"
 #include "shell/music.h"
@@ -112,6 +115,9 @@ void RunCurrentScene()
 {
     switch (CurrentScene) {
         case SCENE_STAGE: StageScene(); break;
+        case SCENE_LOBBY: LobbyScene(); break;
+        case SCENE_RESULT: ResultScene(); break;
+        case SCENE_LOGO: LogoScene(); break;
         default: break;  // scene 0 and unknown numbers run nothing
     }
 }

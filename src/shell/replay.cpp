@@ -10,12 +10,12 @@
 
 #include "kit/kit.h"
 #include "shell/bytes.h"
+#include "shell/frontend/lobby.h"
 #include "shell/records.h"
 #include "shell/settings.h"
 #include "stage/game_state.h"
 
 ReplayBufferData ReplayBuffer;
-ReplayListData ReplayLists;
 
 namespace {
 
@@ -254,11 +254,17 @@ bool LoadReplay(const std::string& path)
 
 void ScanReplayList()
 {
-    std::vector<ReplayHeader>().swap(ReplayLists.replayHeaders);
-    std::vector<std::string>().swap(ReplayLists.replayPaths);
+    std::vector<ReplayHeader>& headers = LobbyState.replayHeaders;
+    std::vector<ReplayPathRow>& paths = LobbyState.replayPaths;
+    std::vector<ReplayHeader>().swap(headers);
+    std::vector<ReplayPathRow>().swap(paths);
     for (const std::string& name : KitListDirectory("replay", "*.rpl")) {
-        if (ReplayLists.replayHeaders.size() >= REPLAY_LIST_LIMIT) break;
+        if (headers.size() >= REPLAY_LIST_LIMIT) break;
         std::string path = "replay\\" + name;
+        // A row always names its file whole.
+        ReplayPathRow row{};
+        if (path.size() >= row.size()) continue;
+        std::copy(path.begin(), path.end(), row.begin());
         FILE* file = KitOpenFile(path, "rb");
         // A file that does not open is skipped; the files after it are
         // still listed.
@@ -266,8 +272,8 @@ void ScanReplayList()
         ReplayHeader header;
         int64_t fileSize = FileSizeOf(file);
         if (fileSize >= 0 && ReadCheckedHeader(file, fileSize, header)) {
-            ReplayLists.replayHeaders.push_back(header);
-            ReplayLists.replayPaths.push_back(path);
+            headers.push_back(header);
+            paths.push_back(row);
         }
         fclose(file);
     }

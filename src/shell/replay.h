@@ -55,15 +55,6 @@ static_assert(offsetof(ReplayHeader, frameCount) == 128);
 static_assert(offsetof(ReplayHeader, score) == 156);
 static_assert(offsetof(ReplayHeader, grade) == 184);
 
-// The lobby's replay lists, filled by ScanReplayList: header i was read from
-// the file at replayPaths[i] ("replay\" + its name). They belong to the
-// lobby's state; they live here until the lobby takes them over.
-struct ReplayListData {
-    std::vector<ReplayHeader> replayHeaders;
-    std::vector<std::string> replayPaths;
-};
-extern ReplayListData ReplayLists;
-
 void EncodeReplayHeader(const ReplayHeader& header, uint8_t out[REPLAY_HEADER_SIZE]);
 void DecodeReplayHeader(const uint8_t in[REPLAY_HEADER_SIZE], ReplayHeader& header);
 
@@ -97,9 +88,11 @@ void SaveReplay(int32_t number, const uint32_t name[REPLAY_NAME_LENGTH]);
 // started without input.
 bool LoadReplay(const std::string& path);
 
-// Rebuilds ReplayLists from the "replay\*.rpl" files in name order, keeping
-// the first REPLAY_LIST_LIMIT that load: a file that does not open, holds
-// another version, ends inside its header or has a difficulty outside 0..2
-// is skipped. Listed headers follow LoadReplay's rules (counts capped by the
+// Rebuilds the lobby's replay lists (LobbyState.replayHeaders and
+// replayPaths, header i read from path i) from the "replay\*.rpl" files in
+// name order, keeping the first REPLAY_LIST_LIMIT that load: a file that
+// does not open, holds another version, ends inside its header or has a
+// difficulty outside 0..2 is skipped, and so is one whose path does not fit
+// a 256-byte path row. Listed headers follow LoadReplay's rules (counts capped by the
 // file, played flags of stages without words cleared, options clamped).
 void ScanReplayList();

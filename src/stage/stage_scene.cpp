@@ -10,6 +10,7 @@
 #include "rivals/actor_pool.h"
 #include "scenery/scenery.h"
 #include "shell/fade.h"
+#include "shell/frontend/lobby.h"
 #include "shell/input.h"
 #include "shell/music.h"
 #include "shell/replay.h"
@@ -398,7 +399,16 @@ void StageRelease()
             GameMode = MODE_PRACTICE;
             ClearReplayBuffer();
             break;
-        default:  // -11 a replay left, -20 and -21 quit, any other code
+        case EXIT_REPLAY_LEFT:  // back to the replay's stage choice
+            CurrentScene = SCENE_LOBBY;
+            LobbyState.entry = LOBBY_ENTRY_REPLAY;
+            break;
+        case EXIT_ARCADE_QUIT:
+        case EXIT_PRACTICE_QUIT:
+            CurrentScene = SCENE_LOBBY;
+            LobbyState.entry = LOBBY_ENTRY_MENU;
+            break;
+        default:  // any other code
             CurrentScene = SCENE_LOBBY;
             break;
     }

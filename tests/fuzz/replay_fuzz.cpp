@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "fuzz_folder.h"
+#include "shell/frontend/lobby.h"
 #include "shell/replay.h"
 #include "stage/game_state.h"
 #include "support/replay_writer.h"
@@ -35,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     ScanReplayList();
-    if (ReplayLists.replayHeaders.size() != (loaded ? 1u : 0u)) abort();
-    if (ReplayLists.replayPaths.size() != ReplayLists.replayHeaders.size()) abort();
+    if (LobbyState.replayHeaders.size() != (loaded ? 1u : 0u)) abort();
+    if (LobbyState.replayPaths.size() != LobbyState.replayHeaders.size()) abort();
     if (!loaded) return 0;
-    const ReplayHeader& header = ReplayLists.replayHeaders[0];
+    const ReplayHeader& header = LobbyState.replayHeaders[0];
     if (header.difficulty < 0 || header.difficulty > 2) abort();
     for (int s = 0; s < STAGE_COUNT; ++s) {
         if (header.frameCount[s] != static_cast<int32_t>(ReplayBuffer.input[s].size())) abort();

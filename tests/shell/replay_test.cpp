@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shell/frontend/lobby.h"
 #include "stage/game_state.h"
 #include "support/headless_game.h"
 #include "support/replay_writer.h"
@@ -184,16 +185,16 @@ TEST(ReplayFile, ScanListsTheFirstHundredValidFilesInNameOrder)
     kit.Folder().Write("replay\\aac.txt", BuildReplayFile(valid));
 
     ScanReplayList();
-    ASSERT_EQ(ReplayLists.replayHeaders.size(), 100u);
-    ASSERT_EQ(ReplayLists.replayPaths.size(), 100u);
-    EXPECT_EQ(ReplayLists.replayPaths.front(), "replay\\nkrpl000.rpl");
-    EXPECT_EQ(ReplayLists.replayPaths.back(), "replay\\nkrpl099.rpl");
-    EXPECT_EQ(ReplayLists.replayHeaders[7].played[0], 1);
-    EXPECT_EQ(ReplayLists.replayHeaders[7].score[0], 100);
+    ASSERT_EQ(LobbyState.replayHeaders.size(), 100u);
+    ASSERT_EQ(LobbyState.replayPaths.size(), 100u);
+    EXPECT_STREQ(LobbyState.replayPaths.front().data(), "replay\\nkrpl000.rpl");
+    EXPECT_STREQ(LobbyState.replayPaths.back().data(), "replay\\nkrpl099.rpl");
+    EXPECT_EQ(LobbyState.replayHeaders[7].played[0], 1);
+    EXPECT_EQ(LobbyState.replayHeaders[7].score[0], 100);
 
     // The lists are rebuilt, not appended to.
     ScanReplayList();
-    EXPECT_EQ(ReplayLists.replayHeaders.size(), 100u);
+    EXPECT_EQ(LobbyState.replayHeaders.size(), 100u);
 }
 
 TEST(ReplayFile, DamagedFilesAreCappedOrRefused)
@@ -285,7 +286,7 @@ TEST(ReplayFile, DamagedFilesAreCappedOrRefused)
         FillStage(6, 1, 5, 5, 1, 1, 1, 9);  // must be cleared by the load
         EXPECT_EQ(LoadReplay("replay\\test.rpl"), c.loads) << c.label;
         ScanReplayList();
-        ASSERT_EQ(ReplayLists.replayHeaders.size(), c.loads ? 1u : 0u) << c.label;
+        ASSERT_EQ(LobbyState.replayHeaders.size(), c.loads ? 1u : 0u) << c.label;
         // The words as they follow each other in the file.
         std::vector<uint32_t> stream;
         for (const std::vector<uint32_t>& words : c.fixture.words)
@@ -300,7 +301,7 @@ TEST(ReplayFile, DamagedFilesAreCappedOrRefused)
                 ASSERT_EQ(word, stream[at++]) << c.label << " stage " << s;
             }
             if (!c.loads) continue;
-            const ReplayHeader& header = ReplayLists.replayHeaders[0];
+            const ReplayHeader& header = LobbyState.replayHeaders[0];
             EXPECT_EQ(header.frameCount[s], static_cast<int32_t>(c.words[s])) << c.label << " stage " << s;
             EXPECT_EQ(header.played[s], c.played[s]) << c.label << " stage " << s;
             EXPECT_EQ(header.option[s], c.option[s]) << c.label << " stage " << s;

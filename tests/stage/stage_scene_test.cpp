@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "shell/fade.h"
+#include "shell/frontend/lobby.h"
 #include "shell/input.h"
 #include "shell/main.h"
 #include "shell/music.h"
@@ -273,18 +274,19 @@ TEST(StageRelease, NextSceneByGameMode)
         int32_t modeAfter;
         int32_t stageAfter;
         bool replayCleared;
+        int32_t entry;  // LobbyState.entry after; 77 = left as it was
     };
     const Case cases[] = {
-        {MODE_ARCADE, 3, SCENE_RESULT, MODE_ARCADE, 3, false},
-        {MODE_PRACTICE, 3, SCENE_RESULT, MODE_PRACTICE, 3, false},
-        {MODE_REPLAY, 3, SCENE_RESULT, MODE_REPLAY, 3, false},
-        {20, 3, SCENE_RESULT, 20, 3, false},  // a positive code is no exit code
-        {-11, 3, SCENE_LOBBY, -11, 3, false},
-        {-20, 3, SCENE_LOBBY, -20, 3, false},
-        {-21, 3, SCENE_LOBBY, -21, 3, false},
-        {-30, 3, SCENE_STAGE, MODE_ARCADE, 0, true},  // the run starts again from stage 1
-        {-31, 3, SCENE_STAGE, MODE_PRACTICE, 3, true},
-        {-5, 3, SCENE_LOBBY, -5, 3, false},
+        {MODE_ARCADE, 3, SCENE_RESULT, MODE_ARCADE, 3, false, 77},
+        {MODE_PRACTICE, 3, SCENE_RESULT, MODE_PRACTICE, 3, false, 77},
+        {MODE_REPLAY, 3, SCENE_RESULT, MODE_REPLAY, 3, false, 77},
+        {20, 3, SCENE_RESULT, 20, 3, false, 77},                   // a positive code is no exit code
+        {-11, 3, SCENE_LOBBY, -11, 3, false, LOBBY_ENTRY_REPLAY},  // the replay's stage choice
+        {-20, 3, SCENE_LOBBY, -20, 3, false, LOBBY_ENTRY_MENU},
+        {-21, 3, SCENE_LOBBY, -21, 3, false, LOBBY_ENTRY_MENU},
+        {-30, 3, SCENE_STAGE, MODE_ARCADE, 0, true, 77},  // the run starts again from stage 1
+        {-31, 3, SCENE_STAGE, MODE_PRACTICE, 3, true, 77},
+        {-5, 3, SCENE_LOBBY, -5, 3, false, 77},
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
@@ -299,7 +301,9 @@ TEST(StageRelease, NextSceneByGameMode)
         GameMode = c.mode;
         CurrentScene = SCENE_STAGE;
         MusicState.requested = 9;
+        LobbyState.entry = 77;
         StageRelease();
+        EXPECT_EQ(LobbyState.entry, c.entry) << c.mode;
         EXPECT_EQ(MusicState.requested, c.mode < 0 ? 0 : 9) << c.mode;  // silence when leaving
         EXPECT_EQ(CurrentScene, c.scene) << c.mode;
         EXPECT_EQ(SceneInitFlag, 1);
@@ -628,6 +632,7 @@ TEST(StageScene, QuitRetryAndEnd)
         }
         int releasedAt = -1;
         int32_t frameAtRelease = -1;
+        uint32_t sceneAtRelease = 0;
         RunStage(game, 300, c.mode, c.stage, [&](int frame, HeadlessFrameInput&) {
             if (c.ending == END_FLAG && frame == 30) StageEndFlag = 1;
             if (c.ending == DEATH && frame == 20) {
@@ -637,15 +642,17 @@ TEST(StageScene, QuitRetryAndEnd)
             if (releasedAt < 0 && frame > 0 && SceneInitFlag == 1) {
                 releasedAt = frame - 1;
                 frameAtRelease = StageFrame;
-                // Stop the retried stage from running on: the next scene
-                // would start it again.
-                if (CurrentScene == SCENE_STAGE) CurrentScene = 99;
+                sceneAtRelease = CurrentScene;
+                // Stop the next scene from running on (a retried stage would
+                // start again, a result would move on): the test looks at
+                // what the release left.
+                CurrentScene = 99;
             }
         });
         EXPECT_EQ(releasedAt, c.releasedAt) << c.name;
         EXPECT_EQ(GameMode, c.modeAfter) << c.name;
         EXPECT_EQ(StageIndex, c.stageAfter) << c.name;
-        EXPECT_EQ(CurrentScene, c.scene == SCENE_STAGE ? 99u : c.scene) << c.name;
+        EXPECT_EQ(sceneAtRelease, c.scene) << c.name;
         if (c.mode < 10) {
             EXPECT_EQ(frameAtRelease, static_cast<int32_t>(StageInputLog.size())) << c.name;
         } else {
