@@ -107,10 +107,11 @@ protected:
                 .AddRaw("pel", kSheetSide, kSheetSide, LAG_FORMAT_32, RivalSheetPixels(255, 120, 200))
                 .AddRaw("rusami", kSheetSide, kSheetSide, LAG_FORMAT_32, RivalSheetPixels(120, 255, 160))
                 .Bytes());
-        kit_.Folder().Write("gf\\system.dat", LagWriter()
-                                                  .AddRaw("effect", kSheetSide, kSheetSide, LAG_FORMAT_32, DotSheetPixels())
-                                                  .AddRaw("perticle", kSheetSide, kSheetSide, LAG_FORMAT_32, DotSheetPixels())
-                                                  .Bytes());
+        kit_.Folder().Write("gf\\system.dat",
+                            LagWriter()
+                                .AddRaw("effect", kSheetSide, kSheetSide, LAG_FORMAT_32, DotSheetPixels())
+                                .AddRaw("perticle", kSheetSide, kSheetSide, LAG_FORMAT_32, DotSheetPixels())
+                                .Bytes());
         ResetStagePools();
         ResetShots();
         ResetParticles();
@@ -240,7 +241,8 @@ TEST_F(RivalGl, PelsSpecial)
     EXPECT_TRUE(Lit(PixelAt(frame, 200, 240))) << "her pose";
     // The large shot lies along her heading, 400 pixels ahead.
     const double h = pel.heading;
-    EXPECT_TRUE(Lit(PixelAt(frame, static_cast<int>(200 + 300 * std::cos(h)), static_cast<int>(240 + 300 * std::sin(h)))));
+    EXPECT_TRUE(
+        Lit(PixelAt(frame, static_cast<int>(200 + 300 * std::cos(h)), static_cast<int>(240 + 300 * std::sin(h)))));
     EXPECT_EQ(PixelAt(frame, 20, 20), BACKGROUND) << "behind her nothing is drawn";
 }
 
