@@ -5,6 +5,7 @@
 // stage stays in its waves.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "rivals/stage2_rival.h"
@@ -32,6 +33,11 @@ const RivalReplay RivalReplays[] = {
     {"Pel", 1, PlacePel, ACTOR_PEL},
     {"Rusami", 2, PlaceRusami, ACTOR_RUSAMI},
 };
+
+void PrintTo(const RivalReplay& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RivalReplayTest : public ::testing::TestWithParam<RivalReplay> {};
 
