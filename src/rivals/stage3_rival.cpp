@@ -177,14 +177,14 @@ void SendToRing(int32_t s, const ActorSlot& rusami)
     GlideToward(partner, point[0], point[1], 0.02, NO_SPEED_CAP, false);
 }
 
-// A new code for every partner, at t; speed too unless negative.
+// A new code for every partner, with its start frame by slot and a speed.
 void RecodePartners(int32_t action, int32_t (*startFrame)(int32_t s), float speed)
 {
     for (int32_t s = FIRST_PARTNER; s <= LAST_PARTNER; ++s) {
         ActorSlot& partner = Actors[s];
         partner.action = action;
         partner.actionFrame = startFrame(s);
-        if (speed >= 0) partner.speed = speed;
+        partner.speed = speed;
     }
 }
 
