@@ -53,6 +53,9 @@ enum class KitDrawOp {
     FillRect,  // FillRect2D
     Blit,      // surface copy, no blending, no depth
     Text,      // font text into the frame or a texture backup
+    // CopyFromBackBuffer: kept by the headless back end's log only, so that
+    // a test sees where the copy falls among the draws; never submitted.
+    CopyFromBackBuffer,
 };
 
 // One textured or plain quad corner: position in field pixels, texture
@@ -84,7 +87,7 @@ struct KitDrawRecord {
     int blend = 0;
     KitRenderStates states;
     KitVertex quad[4];  // TL, TR, BR, BL after rotation (Draw ops)
-    int x = 0;          // Blit and Text position
+    int x = 0;          // Blit and Text position; CopyFromBackBuffer destination
     int y = 0;
     float clearDepth = 0;
     std::string text;        // Text

@@ -14,6 +14,13 @@ int LockDepth = 0;
 uint64_t ResultCount = 0;
 RandomDrawWatcher Watcher = nullptr;
 void* WatcherContext = nullptr;
+RandomCallHook CallHook = nullptr;
+const char* CallerRoutine = nullptr;
+
+void ReportCall(RandomCallFunction function, double min, double max, double result)
+{
+    if (CallHook != nullptr) CallHook(RandomCall{function, min, max, result, CallerRoutine});
+}
 
 // Every result of the generator comes from here.
 int32_t NextResult()
@@ -44,6 +51,7 @@ int64_t TruncateToInt64(double value)
 void RandomSeed(uint32_t seed)
 {
     State = seed;
+    ReportCall(RANDOM_CALL_SEED, seed, 0, 0);
 }
 
 uint32_t RandomState()
@@ -63,6 +71,7 @@ int32_t RandomInt(int32_t min, int32_t max)
     int64_t range = static_cast<int64_t>(max) - min + 1;
     // An empty range (max = min - 1) would divide by zero: it yields min.
     const int32_t result = range == 0 ? min : static_cast<int32_t>((r1 * r2) % range + min);
+    ReportCall(RANDOM_CALL_INT, min, max, result);
     if (Watcher != nullptr) Watcher({RandomDrawKind::INT, double(min), double(max), double(result)}, WatcherContext);
     return result;
 }
@@ -72,8 +81,24 @@ float RandomFloat(float min, float max)
     int32_t r = NextResult();
     const float result =
         static_cast<float>(r * static_cast<double>(1.0f / 32767.0f) * (static_cast<double>(max) - min) + min);
+    ReportCall(RANDOM_CALL_FLOAT, min, max, result);
     if (Watcher != nullptr) Watcher({RandomDrawKind::FLOAT, double(min), double(max), double(result)}, WatcherContext);
     return result;
+}
+
+void SetRandomCallHook(RandomCallHook hook)
+{
+    CallHook = hook;
+}
+
+RandomCallerScope::RandomCallerScope(const char* routine) : outer_(CallerRoutine)
+{
+    CallerRoutine = routine;
+}
+
+RandomCallerScope::~RandomCallerScope()
+{
+    CallerRoutine = outer_;
 }
 
 void SetRandomDrawWatcher(RandomDrawWatcher watcher, void* context)

@@ -44,6 +44,44 @@ struct RandomLockScope {
     RandomLockScope& operator=(const RandomLockScope&) = delete;
 };
 
+// The generator-call hook, for the tests' call log: when a hook is set,
+// every seeding and every range draw is reported to it, in order, with its
+// arguments and result and the routine it belongs to. With no hook set (the
+// game's case) nothing is reported and nothing is kept. The drawing lock
+// above is not affected.
+enum RandomCallFunction : int32_t {
+    RANDOM_CALL_SEED = 0,   // RandomSeed(seed): min = seed, max = result = 0
+    RANDOM_CALL_INT = 1,    // RandomInt(min, max)
+    RANDOM_CALL_FLOAT = 2,  // RandomFloat(min, max)
+};
+struct RandomCall {
+    RandomCallFunction function;
+    double min;  // the arguments; double holds every i32 and f32 exactly
+    double max;
+    double result;
+    const char* routine;  // the innermost open RandomCallerScope, or nullptr
+};
+using RandomCallHook = void (*)(const RandomCall& call);
+// nullptr removes the hook.
+void SetRandomCallHook(RandomCallHook hook);
+
+// Names the routine that the generator calls made while the scope is open
+// belong to, as the call hook reports them. Scopes nest; the innermost
+// names the call. A routine that draws numbers of its own opens one, and so
+// does a call into a spawner whose draws are the spawner's, so that a test
+// can count a routine's own draws apart from those of what it spawns.
+// `routine` must outlive the scope (a string literal).
+class RandomCallerScope {
+public:
+    explicit RandomCallerScope(const char* routine);
+    ~RandomCallerScope();
+    RandomCallerScope(const RandomCallerScope&) = delete;
+    RandomCallerScope& operator=(const RandomCallerScope&) = delete;
+
+private:
+    const char* outer_;
+};
+
 // Radians to kit angle units: trunc(r * 10430.378), kept to 16 bits.
 int32_t RadianToAngle(double radians);
 

@@ -16,6 +16,7 @@
 #include "stage/particles.h"
 #include "stage/screen_effects.h"
 #include "stage/solids.h"
+#include "stage/weapons/weapon_routines.h"
 
 PlayerStateData PlayerState;
 int32_t BoundButtons[ACTION_STATE_COUNT];
@@ -301,48 +302,48 @@ void UpdatePlayerSink(const int32_t[ACTION_STATE_COUNT])
     }
 }
 
-// The routine of each action state. A weapon state whose routine is not
-// in the table flies free, and so do the states that no weapon leads to
-// (15, 16, 17, 30) and any number outside the table: the heroine is never
-// left in a state that nothing moves her out of.
+// The routine of each action state; the weapon routines are in
+// src/stage/weapons, one file per weapon. The states that no weapon leads
+// to (15, 16, 17, 30) fly free, and so does any number outside the table:
+// the heroine is never left in a state that nothing moves her out of.
 const PlayerStateRoutine PlayerStateRoutines[ACTION_STATE_COUNT] = {
     /* PLAYER_FREE */ UpdatePlayerFree,
     /* PLAYER_STUN */ UpdatePlayerStun,
     /* PLAYER_DASH */ UpdatePlayerFree,
-    /* PLAYER_BEAM_RIFLE */ nullptr,
-    /* PLAYER_BEAM_RIFLE_HYPER */ nullptr,
-    /* PLAYER_BEAM_RIFLE_FOLLOW */ nullptr,
-    /* PLAYER_BAZOOKA */ nullptr,
-    /* PLAYER_BAZOOKA_HYPER */ nullptr,
-    /* PLAYER_SWORD */ nullptr,
-    /* PLAYER_SWORD_HYPER */ nullptr,
-    /* PLAYER_SWORD_COMBO2 */ nullptr,
-    /* PLAYER_SWORD_COMBO3 */ nullptr,
-    /* PLAYER_SWORD_ALT */ nullptr,
-    /* PLAYER_VULCAN */ nullptr,
-    /* PLAYER_VULCAN_HYPER */ nullptr,
+    /* PLAYER_BEAM_RIFLE */ UpdateBeamRifle,
+    /* PLAYER_BEAM_RIFLE_HYPER */ UpdateBeamRifleHyper,
+    /* PLAYER_BEAM_RIFLE_FOLLOW */ UpdateBeamRifleFollow,
+    /* PLAYER_BAZOOKA */ UpdateBazooka,
+    /* PLAYER_BAZOOKA_HYPER */ UpdateBazookaHyper,
+    /* PLAYER_SWORD */ UpdateSword,
+    /* PLAYER_SWORD_HYPER */ UpdateSwordHyper,
+    /* PLAYER_SWORD_COMBO2 */ UpdateSwordCombo2,
+    /* PLAYER_SWORD_COMBO3 */ UpdateSwordCombo3,
+    /* PLAYER_SWORD_ALT */ UpdateSwordAlt,
+    /* PLAYER_VULCAN */ UpdateVulcan,
+    /* PLAYER_VULCAN_HYPER */ UpdateVulcanHyper,
     /* PLAYER_UNUSED_15 */ nullptr,
     /* PLAYER_UNUSED_16 */ nullptr,
     /* PLAYER_UNUSED_17 */ nullptr,
-    /* PLAYER_HIGHMAT */ nullptr,
-    /* PLAYER_HIGHMAT_HYPER */ nullptr,
-    /* PLAYER_SPREAD */ nullptr,
-    /* PLAYER_SPREAD_HYPER */ nullptr,
-    /* PLAYER_SPREAD_FOLLOW */ nullptr,
-    /* PLAYER_BEAM_BAZOOKA */ nullptr,
-    /* PLAYER_BEAM_BAZOOKA_HYPER */ nullptr,
-    /* PLAYER_HYPER_RIFLE */ nullptr,
-    /* PLAYER_HYPER_RIFLE_HYPER */ nullptr,
-    /* PLAYER_HYPER_RIFLE_FOLLOW */ nullptr,
-    /* PLAYER_MISSILE */ nullptr,
-    /* PLAYER_MISSILE_HYPER */ nullptr,
+    /* PLAYER_HIGHMAT */ UpdateHighmat,
+    /* PLAYER_HIGHMAT_HYPER */ UpdateHighmatHyper,
+    /* PLAYER_SPREAD */ UpdateSpread,
+    /* PLAYER_SPREAD_HYPER */ UpdateSpreadHyper,
+    /* PLAYER_SPREAD_FOLLOW */ UpdateSpreadFollow,
+    /* PLAYER_BEAM_BAZOOKA */ UpdateBeamBazooka,
+    /* PLAYER_BEAM_BAZOOKA_HYPER */ UpdateBeamBazookaHyper,
+    /* PLAYER_HYPER_RIFLE */ UpdateHyperRifle,
+    /* PLAYER_HYPER_RIFLE_HYPER */ UpdateHyperRifleHyper,
+    /* PLAYER_HYPER_RIFLE_FOLLOW */ UpdateHyperRifleFollow,
+    /* PLAYER_MISSILE */ UpdateMissile,
+    /* PLAYER_MISSILE_HYPER */ UpdateMissileHyper,
     /* PLAYER_UNUSED_30 */ nullptr,
-    /* PLAYER_TRAP */ nullptr,
-    /* PLAYER_TRAP_HYPER */ nullptr,
-    /* PLAYER_FLAME */ nullptr,
-    /* PLAYER_FLAME_HYPER */ nullptr,
-    /* PLAYER_BLADE */ nullptr,
-    /* PLAYER_BLADE_HYPER */ nullptr,
+    /* PLAYER_TRAP */ UpdateTrap,
+    /* PLAYER_TRAP_HYPER */ UpdateTrapHyper,
+    /* PLAYER_FLAME */ UpdateFlame,
+    /* PLAYER_FLAME_HYPER */ UpdateFlameHyper,
+    /* PLAYER_BLADE */ UpdateBlade,
+    /* PLAYER_BLADE_HYPER */ UpdateBladeHyper,
     /* PLAYER_DYING */ UpdatePlayerDying,
     /* PLAYER_ENTRY */ UpdatePlayerEntry,
     /* PLAYER_EXIT_UP */ UpdatePlayerExitUp,

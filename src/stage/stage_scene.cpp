@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "enemies/enemy_pool.h"
-#include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "scenery/scenery.h"
@@ -27,6 +26,7 @@
 #include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
+#include "stage/stage_draw.h"
 #include "stage/weapons/weapon_tables.h"
 
 namespace {
@@ -149,87 +149,6 @@ void RunUpdateChain()
     }
 }
 
-namespace {
-
-// The stage objects: the back layer, then the front layer, each in slot
-// order; slots of any other layer are not drawn.
-void DrawEnemyLayers()
-{
-    for (int32_t layer : {ENEMY_LAYER_BACK, ENEMY_LAYER_FRONT}) {
-        for (EnemySlot& enemy : Enemies) {
-            if (enemy.state != ENEMY_STATE_FREE && enemy.backLayer == layer) DrawEnemy(enemy);
-        }
-    }
-}
-
-// The effects of one layer (1 under the sprites, 0 over them) in slot
-// order; waiting effects are not drawn.
-void DrawEffectLayer(int32_t layer)
-{
-    for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
-        const EffectSlot& effect = Effects[i];
-        if (effect.active == 1 && effect.age >= 0 && effect.layer == layer) DrawEffect(i);
-    }
-}
-
-// The frame's drawing, in the order of the stage's layers, of the layers
-// that exist so far: the 3D background, flashes and cut-ins, the lower
-// effects, the actors of the under pass, the stage objects, the actors of
-// the over pass, the shots, the particles, the beams, the heavy shots, the
-// upper effects, popups, the fade, and the pause menu above the fade.
-void DrawStageFrame()
-{
-    if (!BeginScene()) {
-        Present();
-        return;
-    }
-    ClearTarget(GameState.GameStateTextures.clearColor);
-    ClearDepth(1.0f);
-    SetRenderState(KIT_RS_ALPHABLENDENABLE, 1);
-    SetRenderState(KIT_RS_ZENABLE, 1);
-    SetRenderState(KIT_RS_ZWRITEENABLE, 1);
-    SetRenderState(KIT_RS_FOGENABLE, 1);
-    SetBlendingType(KIT_BLEND_ALPHA);
-    // Outside the generator lock: the backgrounds of stages 2 and 7 draw
-    // numbers.
-    DrawStageScenery();
-    SetRenderState(KIT_RS_FOGENABLE, 0);
-    SetRenderState(KIT_RS_ZENABLE, 0);
-    {
-        RandomLockScope noDraws;
-        DrawFlash();
-        DrawCutIns();
-        DrawEffectLayer(1);
-        DrawActorsUnderEnemies();
-        DrawEnemyLayers();
-        DrawActorsOverEnemies();
-        DrawActorRedraw();
-        for (int32_t i = 0; i < SHOT_COUNT; ++i) {
-            if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
-        }
-        for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
-            if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
-        }
-        for (int32_t i = 0; i < BEAM_COUNT; ++i) {
-            if (Beams[i].active == 1) DrawBeam(i);
-        }
-        for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
-            if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
-        }
-        DrawEffectLayer(0);
-        for (int32_t i = 0; i < POPUP_COUNT; ++i) {
-            if (Popups[i].active == 1) DrawPopup(i);
-        }
-        SetBlendingType(KIT_BLEND_ALPHA);
-        DrawFade();
-        if (PauseState.PauseOpen) DrawPause();
-    }
-    EndScene();
-    Present();
-}
-
-}  // namespace
-
 void StageScene()
 {
     if (SceneInitFlag) StageInit();
@@ -262,7 +181,7 @@ void StageScene()
         // closed but still runs no update, so the backgrounds must not step.
         StageUpdateRan = 0;
         UpdatePause();
-        DrawStageFrame();
+        StageDraw();
         BgmStep();
         return;
     }
@@ -270,7 +189,7 @@ void StageScene()
     ClearBeams();
     RunUpdateChain();
     StageUpdateRan = 1;
-    DrawStageFrame();
+    StageDraw();
     StepFade();
 
     // The heroine's death ends the stage once her dying state has passed

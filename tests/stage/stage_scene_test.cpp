@@ -10,6 +10,7 @@
 #include "kit/context.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/stage2_scenery.h"
 #include "shell/fade.h"
 #include "shell/frontend/lobby.h"
 #include "shell/input.h"
@@ -19,6 +20,7 @@
 #include "shell/sound.h"
 #include "stage/effects.h"
 #include "stage/game_state.h"
+#include "stage/hud.h"
 #include "stage/lockon.h"
 #include "stage/particles.h"
 #include "stage/pause.h"
@@ -27,11 +29,13 @@
 #include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
 #include "stage/shots/heavy_shots.h"
+#include "stage/stage_draw.h"
 #include "support/headless_game.h"
 #include "support/kit_print.h"
 #include "support/sprite_tables.h"
 #include "support/stage_runner.h"
 #include "support/stage_start.h"
+#include "support/state_hash.h"
 #include "support/stg_writer.h"
 
 namespace {
@@ -406,6 +410,13 @@ TEST(StageScene, UpdateChainByPhase)
         HeadlessKit kit;
         StartStageDirect(kit, 0, MODE_PRACTICE);
         StagePhase = c.phase;
+        // The stage-1 rival (type below 100: over the enemies), with active 2:
+        // drawn, never updated.
+        Actors[1] = ActorSlot{};
+        Actors[1].active = 2;
+        Actors[1].type = ACTOR_TAMO;
+        Actors[1].x = 560;
+        Actors[1].y = 420;
         for (PopupSlot& popup : Popups) popup = PopupSlot{};  // the stage start keeps them
         SpawnPopup(POPUP_HIT, 0, 100, 100);
         StartFlash();
@@ -496,103 +507,305 @@ TEST(StageScene, CountersFollowTheirRules)
     }
 }
 
-TEST(StageScene, DrawsItsLayersInOrder)
+// The layer of a draw record of the busy frame below.
+std::string LayerOf(const KitDrawRecord& d)
 {
-    HeadlessKit kit;
+    switch (d.op) {
+        case KitDrawOp::CopyFromBackBuffer: return "copy";
+        case KitDrawOp::ClearTarget: return "clear";
+        case KitDrawOp::ClearDepth: return "clear depth";
+        default: break;
+    }
+    if (d.name == "gf\\enemy.dat|enemy01") return d.dst.left < 200 ? "enemies front" : "enemies back";
+    // The rival sheet: the energy shot draws additively, the heavy shot
+    // alpha blended.
+    if (d.name == "gf\\enemy.dat|tamo") {
+        if (d.blend == KIT_BLEND_ADD) return "shots";
+        return d.dst.top > 350 ? "actors over" : "heavy shots";  // the rival stands low
+    }
+    // The effect sheet: the beam's cell, the glow (layer 1), the blast
+    // (layer 0).
+    if (d.name == "gf\\system.dat|effect") {
+        if (d.src.left == 288) return "beams";
+        return d.src.top == 360 ? "effects under" : "effects over";
+    }
+    if (d.name == "gf\\system.dat|cutin01") return "cut-ins";
+    if (d.name == "gf\\system.dat|perticle") return "particles";
+    if (d.name == "gf\\3dbg.dat|st01_lens") return "background";
+    if (d.name == "gf\\system.dat|System") return "hud";
+    if (d.name == "screen") return "afterimage";
+    if (d.name == "gf\\player.dat|player") {
+        if (d.src == KitRect{250, 300, 369, 329}) return "popups";
+        return "heroine";
+    }
+    if (d.name == "gf\\system.dat|black") {
+        if (d.src == KitRect{0, 0, 29, 29}) return "flash";
+        return d.src == KitRect{0, 0, 20, 20} ? "pause" : "fade";
+    }
+    return d.name;
+}
+
+// One stage frame with something in every layer there is: the background,
+// a flash, a cut-in, effects of both layers (a waiting one and one of
+// layer 2 beside them), stage objects in both passes (one with state 2,
+// one of a layer that is never drawn), the rival over them, a shot (with
+// a delayed one and one of active 2 beside it), the heroine, a particle, a beam, heavy shots, a
+// popup, the HUD and the fade.
+struct BusyFrame {
+    std::vector<std::string> layers;  // in drawing order, each run of one layer once
+    int shots = 0;
+    int heavyShots = 0;
+    int enemies = 0;
+    int effects = 0;
+};
+
+BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32_t phase)
+{
     LoadFadeTexture();
     StartStageDirect(kit, 0, MODE_PRACTICE);
-    // Two objects of a one-part body: slot 0 in front, slot 1 behind.
     ClearSpriteTables();
     SetBodyPart(1, 0, 1, -1);
     SpriteDefs[1].width = 20;
     SpriteDefs[1].height = 10;
     MotionDefs[1].frames = 1;
-    StageTable.records[0].body[0] = 1;
-    StageTable.records[0].motion[0] = 1;
-    for (int i = 0; i < 3; ++i) Enemies[i] = EnemySlot{};
-    Enemies[0].state = ENEMY_STATE_ACTIVE;
-    Enemies[0].partX[0] = 100;
-    Enemies[1].state = ENEMY_STATE_ACTIVE;
-    Enemies[1].partX[0] = 300;
-    Enemies[1].backLayer = 1;
-    Enemies[2].state = ENEMY_STATE_ACTIVE;
-    Enemies[2].backLayer = 2;  // drawn in neither pass
+    // Record 0 in front, 1 behind, 2 in a layer of its own; all stay in
+    // their first step.
+    for (int32_t r = 0; r < 3; ++r) {
+        StageTable.records[r] = StageRecord{};
+        StageTable.records[r].duration[0] = 1000;
+        StageTable.records[r].body[0] = 1;
+        StageTable.records[r].motion[0] = 1;
+        StageTable.records[r].backLayer[0] = r;
+    }
+    SpawnCursor = -1;  // no timeline spawns
+    const struct {
+        int32_t state;
+        int32_t type;
+        float x;
+    } objects[] = {
+        {ENEMY_STATE_ACTIVE, 0, 100}, {ENEMY_STATE_ACTIVE, 1, 300}, {ENEMY_STATE_ACTIVE, 2, 150}, {2, 0, 120}};
+    for (int i = 0; i < 4; ++i) {
+        Enemies[i] = EnemySlot{};
+        Enemies[i].state = objects[i].state;
+        Enemies[i].type = objects[i].type;
+        Enemies[i].backLayer = StageTable.records[objects[i].type].backLayer[0];
+        Enemies[i].x = Enemies[i].partX[0] = objects[i].x;
+    }
+    // The stage-1 rival (type below 100: over the enemies), with active 2:
+    // drawn, never updated.
+    Actors[1] = ActorSlot{};
+    Actors[1].active = 2;
+    Actors[1].type = ACTOR_TAMO;
+    Actors[1].x = 560;
+    Actors[1].y = 420;
     for (PopupSlot& popup : Popups) popup = PopupSlot{};
     SpawnPopup(POPUP_HIT, 0, 200, 200);
     StartFlash();
     Flashes[0].age = 30;
     StartCutIn(CUT_IN_RIVAL, 320, 240, 0);
     // Effects under the sprites (layer 1) and over them (layer 0); one
-    // waiting, one of another layer: neither is drawn.
+    // waiting (age -1 when drawn), one of another layer: neither is drawn.
     Effects[0] = EffectSlot{1, 0, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
     Effects[1] = EffectSlot{1, 0, EFFECT_GLOW, 1, 320, 240, 0, 1, 1};
-    Effects[2] = EffectSlot{1, -1, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
+    Effects[2] = EffectSlot{1, paused ? -1 : -2, EFFECT_BLAST, 0, 320, 240, 0, 1, 1};
     Effects[3] = EffectSlot{1, 0, EFFECT_BLAST, 2, 320, 240, 0, 1, 1};
-    SpawnShot(121, 400, 300, 0, 0, 0, -1);   // a rival-sheet shot
-    SpawnShot(121, 450, 300, 0, 0, -1, -1);  // delayed: not drawn yet
+    SpawnShot(121, 400, 300, 0, 0, 0, -1);  // a rival-sheet shot
+    // Waiting: age -1 when drawn (an unpaused frame ages it first).
+    SpawnShot(121, 450, 300, 0, 0, paused ? -1 : -2, -1);
+    const int32_t inactive = SpawnShot(121, 500, 300, 0, 0, 0, -1);
+    Shots[inactive].active = 2;
     Particles[4] = ParticleSlot{1, 31, 0, 200, 200, 0, 0, 0, 0, 0, 1, -0.02f, 1, 0};
-    // A beam of the last frame is kept under the menu and drawn; a heavy
-    // shot is drawn above it, a delayed one not at all.
+    // A beam registered in the last frame: drawn under the menu, gone from
+    // an unpaused frame, which empties the list before its update (no
+    // emitter registers it again). A heavy shot above it, a delayed one not
+    // drawn.
     RegisterBeam(BEAM_EXHAUST_B, 100, 100, 0, 0);
     SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 100, 100, 0, 0, 3, -1);
     SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 300, 100, 0, 0, -5, -1);
-    OpenPause();  // a paused frame: the pools stand still and are drawn
+    if (paused) OpenPause();  // the pools stand still under the menu and are drawn
+    SetSlowMotion(slowMotion);
+    StagePhase = phase;
     GameState.GameStateTextures.clearColor = 0xFF102030u;
     kit.Record().draws.clear();
     kit.Record().renders.clear();
     RunFrame(kit);
 
-    std::vector<std::string> layers;
-    ASSERT_GE(kit.Draws().size(), 2u);
-    EXPECT_EQ(kit.Draws()[0].op, KitDrawOp::ClearTarget);
-    EXPECT_EQ(kit.Draws()[0].color, 0xFF102030u);
-    EXPECT_EQ(kit.Draws()[1].op, KitDrawOp::ClearDepth);
+    BusyFrame frame;
+    std::vector<std::string>& layers = frame.layers;
     for (const KitDrawRecord& d : kit.Draws()) {
-        if (d.op != KitDrawOp::Draw) continue;
-        std::string layer = d.name;
-        if (d.name == "gf\\enemy.dat|enemy01") layer += d.dst.left < 200 ? " front" : " back";
-        // The rival sheet: the energy shot draws additively, the heavy shot alpha blended.
-        if (d.name == "gf\\enemy.dat|tamo") layer += d.blend == KIT_BLEND_ADD ? " shot" : " heavy";
-        if (d.name == "gf\\system.dat|black") {
-            layer += d.src == KitRect{0, 0, 29, 29} ? " flash" : d.src == KitRect{0, 0, 20, 20} ? " pause" : " fade";
-        }
-        // The effect sheet: the glow (layer 1), the beam, the explosion (layer 0).
-        if (d.name == "gf\\system.dat|effect") {
-            layer += d.src.left == 288 ? " beam" : d.src.top == 360 ? " lower" : " upper";
-        }
+        const std::string layer = LayerOf(d);
+        frame.shots += layer == "shots" ? 1 : 0;
+        frame.heavyShots += layer == "heavy shots" ? 1 : 0;
+        frame.enemies += layer.starts_with("enemies") ? 1 : 0;
+        // The fixture's effects, at the centre (a running frame adds the
+        // heavy shot's glows).
+        const bool centred = d.dst.left + d.dst.right == 640 && d.dst.top + d.dst.bottom == 480;
+        frame.effects += layer.starts_with("effects") && centred ? 1 : 0;
         if (layers.empty() || layers.back() != layer) layers.push_back(layer);
+        if (d.op == KitDrawOp::ClearTarget) {
+            EXPECT_EQ(d.color, 0xFF102030u);
+        }
+        // 2D from the flash on: no depth test, no fog.
+        if (d.op == KitDrawOp::Draw && layer != "background") {
+            EXPECT_FALSE(d.states.depthTest) << layer;
+            EXPECT_FALSE(d.states.fog) << layer;
+        }
     }
-    // The background's lens flare first, drawn over its 3D models.
-    const std::vector<std::string> expected = {
-        "gf\\3dbg.dat|st01_lens",      "gf\\system.dat|black flash",  "gf\\system.dat|cutin01",
-        "gf\\system.dat|effect lower", "gf\\enemy.dat|enemy01 back",  "gf\\enemy.dat|enemy01 front",
-        "gf\\enemy.dat|tamo shot",     "gf\\system.dat|perticle",     "gf\\system.dat|effect beam",
-        "gf\\enemy.dat|tamo heavy",    "gf\\system.dat|effect upper", "gf\\player.dat|player",
-        "gf\\system.dat|black fade",   "gf\\system.dat|black pause",
+    return frame;
+}
+
+TEST(StageScene, DrawsItsLayersInOrder)
+{
+    struct Case {
+        bool paused;
+        uint8_t slowMotion;
+        int32_t phase;
     };
-    int effects = 0;
-    for (const KitDrawRecord& d : kit.Draws())
-        effects += d.name == "gf\\system.dat|effect" && d.src.left != 288 ? 1 : 0;
-    EXPECT_EQ(effects, 2);
-    EXPECT_EQ(layers, expected);
-    int shots = 0;
-    int heavyShots = 0;
-    for (const KitDrawRecord& d : kit.Draws()) {
-        if (d.name != "gf\\enemy.dat|tamo") continue;
-        shots += d.blend == KIT_BLEND_ADD ? 1 : 0;
-        heavyShots += d.blend == KIT_BLEND_ALPHA ? 1 : 0;
+    std::vector<Case> cases;
+    for (bool paused : {false, true}) {
+        for (uint8_t slowMotion : {0, 1}) {
+            for (int32_t phase : {0, 6, 9, 13, 16}) cases.push_back(Case{paused, slowMotion, phase});
+        }
     }
-    EXPECT_EQ(shots, 1);       // the delayed one waits
-    EXPECT_EQ(heavyShots, 1);  // so does the delayed heavy shot
-    // The background renders its models before any 2D draw.
-    ASSERT_FALSE(kit.Record().renders.empty());
-    for (const KitModelRender& render : kit.Record().renders) EXPECT_EQ(render.drawsBefore, 2u);
-    // 2D from the flash on: no depth test, no fog.
-    for (const KitDrawRecord& d : kit.Draws()) {
-        if (d.op != KitDrawOp::Draw || d.name == "gf\\3dbg.dat|st01_lens") continue;
-        EXPECT_FALSE(d.states.depthTest);
-        EXPECT_FALSE(d.states.fog);
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.paused ? "paused" : "running") + (c.slowMotion ? ", slow" : "") +
+                                 ", phase " + std::to_string(c.phase);
+        HeadlessKit kit;
+        const BusyFrame frame = DrawBusyFrame(kit, c.paused, c.slowMotion, c.phase);
+        std::vector<std::string> expected;
+        // The copy takes the previous frame before the clear.
+        if (c.slowMotion) expected.push_back("copy");
+        // The background's lens flare over its 3D models.
+        for (const char* layer : {"clear", "clear depth", "background", "flash", "cut-ins", "effects under",
+                                  "enemies back", "enemies front", "actors over", "shots", "heroine", "particles"}) {
+            expected.push_back(layer);
+        }
+        if (c.paused) expected.push_back("beams");
+        expected.push_back("heavy shots");
+        expected.push_back("effects over");
+        expected.push_back("popups");
+        if (c.phase != 9 && c.phase != 13) expected.push_back("hud");
+        // The afterimage lies over the HUD and under the fade.
+        if (c.slowMotion) expected.push_back("afterimage");
+        expected.push_back("fade");
+        if (c.paused) expected.push_back("pause");  // above everything
+        EXPECT_EQ(frame.layers, expected) << name;
+        // The shots of age 0 only; the object with state 2 too, the one of
+        // layer 2 never.
+        EXPECT_EQ(frame.shots, 1) << name;
+        EXPECT_EQ(frame.heavyShots, 1) << name;
+        EXPECT_EQ(frame.enemies, 3) << name;
+        EXPECT_EQ(frame.effects, 2) << name;  // layers 0 and 1, of age 0 or more
+        // The background renders its models after the clears, before any
+        // 2D draw.
+        ASSERT_FALSE(kit.Record().renders.empty()) << name;
+        for (const KitModelRender& render : kit.Record().renders) {
+            EXPECT_EQ(render.drawsBefore, c.slowMotion ? 3u : 2u) << name;
+        }
     }
+}
+
+TEST(StageScene, AfterimageOfThePreviousFrame)
+{
+    HeadlessKit kit;
+    DrawBusyFrame(kit, false, 1, 0);
+    const std::vector<KitDrawRecord>& draws = kit.Draws();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_STREQ(draws[0].call, "CopyFromBackBuffer");
+    EXPECT_EQ(draws[0].src, (KitRect{0, 0, 640, 480}));
+    EXPECT_EQ(draws[0].x, 0);
+    EXPECT_EQ(draws[0].y, 0);
+    int afterimages = 0;
+    for (const KitDrawRecord& d : draws) {
+        if (d.name != "screen") continue;
+        afterimages += 1;
+        EXPECT_STREQ(d.call, "DrawRotate");
+        EXPECT_EQ(d.dst, (KitRect{0, 0, 640, 480}));
+        EXPECT_EQ(d.src, (KitRect{0, 0, 640, 480}));
+        EXPECT_EQ(d.depth, 0.0f);
+        EXPECT_EQ(d.angle, 0);
+        EXPECT_EQ(d.color, 0xA0FFFFFFu);
+        EXPECT_EQ(d.blend, KIT_BLEND_ALPHA);
+        EXPECT_EQ(d.states.blendType, KIT_BLEND_ALPHA);
+    }
+    EXPECT_EQ(afterimages, 1);
+}
+
+// The stage draw changes no game state; with the menu open only the menu's
+// alpha steps (it advances as it is drawn). The stage background of step 5
+// advances itself in frames that ran an update chain (stage 1's draws no
+// number). The HUD's pulses are drawing state, outside the hash.
+TEST(StageDraw, ChangesNoStateButThePauseMenusAlpha)
+{
+    struct Case {
+        const char* name;
+        bool paused;
+        uint8_t updateRan;
+        const char* changed;  // the one part that changes, "" none
+    };
+    const Case cases[] = {
+        {"after an update", false, 1, "scenery"},
+        {"the frame the menu closed", false, 0, ""},
+        {"paused", true, 0, "pause menu"},
+    };
+    for (const Case& c : cases) {
+        HeadlessKit kit;
+        DrawBusyFrame(kit, c.paused, 1, 0);
+        StageUpdateRan = c.updateRan;
+        PlayerState.lockTarget = 1000;
+        Actors[0].active = 1;
+        PlayerState.hyper = 2.5f;
+        ComboTimer = 90;
+        ComboDamage = 77;
+        const std::vector<StateHashPart> before = HashStageStateParts();
+        const uint64_t draws = RandomResultCount();
+        const uint32_t random = RandomState();
+        const float alpha = PauseState.alpha;
+        kit.Record().draws.clear();
+        StageDraw();
+        EXPECT_GT(kit.Draws().size(), 500u) << "a busy frame";
+        EXPECT_EQ(RandomResultCount(), draws) << c.name;
+        EXPECT_EQ(RandomState(), random) << c.name;
+        const std::vector<StateHashPart> after = HashStageStateParts();
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(before[i].hash != after[i].hash, before[i].name == c.changed) << before[i].name << ", " << c.name;
+        }
+        EXPECT_EQ(PauseState.alpha, c.paused ? alpha + 0.02f : alpha) << c.name;
+    }
+}
+
+// Only the background draws numbers, before the generator is locked for
+// the 2D layers: stage 2's diving camera spawns two bubbles a frame, two
+// draws each, in frames that ran an update chain.
+TEST(StageDraw, OnlyTheBackgroundDrawsNumbers)
+{
+    for (uint8_t updateRan : {0, 1}) {
+        HeadlessKit kit;
+        StartStageDirect(kit, 1, MODE_PRACTICE);
+        Stage2Scenery.cameraHeight = -50;
+        Stage2Scenery.cameraTarget = -100;
+        StageUpdateRan = updateRan;
+        const uint64_t draws = RandomResultCount();
+        StageDraw();
+        EXPECT_EQ(RandomResultCount() - draws, updateRan ? 4u : 0u);
+    }
+}
+
+TEST(StageDraw, FailedBeginSceneOnlyPresents)
+{
+    HeadlessKit kit;
+    DrawBusyFrame(kit, true, 1, 0);
+    kit.Video().SetBeginSceneFails(true);
+    kit.Record().draws.clear();
+    const int presents = kit.Record().presents;
+    const float alpha = PauseState.alpha;
+    const HudStateData hud = HudState;
+    StageDraw();
+    EXPECT_TRUE(kit.Draws().empty());
+    EXPECT_EQ(kit.Record().presents, presents + 1);
+    EXPECT_EQ(PauseState.alpha, alpha);  // the menu moves only when drawn
+    EXPECT_EQ(HudState.lockPhase, hud.lockPhase);
 }
 
 TEST(StageScene, QuitRetryAndEnd)

@@ -19,8 +19,12 @@
 #include "stage/pause.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
+#include "stage/shots/beams.h"
 #include "stage/shots/energy_shots.h"
+#include "stage/shots/heavy_shots.h"
+#include "stage/weapons/weapon_tables.h"
 #include "support/headless_game.h"
+#include "support/heavy_shot_schedule.h"
 #include "support/replay_check.h"
 #include "support/sprite_tables.h"
 #include "support/state_hash.h"
@@ -39,7 +43,7 @@ const std::vector<ScriptedRun>& ScriptedRuns()
          .stageFrames = 3000,
          .inputSeed = 20240601,
          .pauses = {{700, 780}, {1900, 2000}},
-         .spawns = SpawnShotSchedule},
+         .spawns = SpawnShotAndHeavyShotSchedules},
         {.name = "stage2-arcade",
          .stage = 1,
          .mode = MODE_ARCADE,
@@ -50,7 +54,7 @@ const std::vector<ScriptedRun>& ScriptedRuns()
          .stageFrames = 3000,
          .inputSeed = 77001,
          .pauses = {{1200, 1290}},
-         .spawns = SpawnShotSchedule},
+         .spawns = SpawnShotAndHeavyShotSchedules},
         {.name = "stage1-easy",
          .stage = 0,
          .mode = MODE_ARCADE,
@@ -62,6 +66,17 @@ const std::vector<ScriptedRun>& ScriptedRuns()
          .inputSeed = 4242,
          .pauses = {},
          .spawns = SpawnShotSchedule},
+        {.name = "stage1-hypers",
+         .stage = 0,
+         .mode = MODE_PRACTICE,
+         .difficulty = DIFFICULTY_NORMAL,
+         .weaponA = 12,
+         .weaponB = 7,
+         .option = 3,
+         .stageFrames = 2000,
+         .inputSeed = 4242,
+         .pauses = {},
+         .spawns = TopUpHyperGauge},
     };
     return runs;
 }
@@ -118,6 +133,20 @@ void SpawnShotSchedule(int32_t stageFrame)
         const float y = s.atHeroine ? PlayerState.y : s.y;
         SpawnShot(s.type, x, y, s.angle, s.owner, s.startAge, -1);
     }
+}
+
+void SpawnShotAndHeavyShotSchedules(int32_t stageFrame)
+{
+    SpawnShotSchedule(stageFrame);
+    // The heavy schedule keys on StageFrame, which each call here is the
+    // first to see: a fresh record each time acts on the stage frame alone.
+    HeavyShotScheduleData schedule;
+    RunHeavyShotSchedule(schedule);
+}
+
+void TopUpHyperGauge(int32_t stageFrame)
+{
+    if (stageFrame % 150 == 0) PlayerState.hyper = 3.0f;
 }
 
 // --- Fixture tables ---------------------------------------------------------
@@ -430,6 +459,9 @@ struct Coverage {
     int partsPosed = 0;  // most parts on the field in one frame
     int shots = 0;       // most energy shots in one frame
     int particles = 0;   // most particles in one frame
+    int heavyShots = 0;  // most heavy shots in one frame
+    std::set<int32_t> heavyTypes;
+    int beams = 0;  // most beams listed in one frame
     // Frames the heroine was at (within 4 pixels of) a solid, by solid type.
     int solidFrames[SOLID_TYPE_COUNT + 1] = {};
 };
@@ -458,6 +490,16 @@ void Observe(Coverage& c)
     int particles = 0;
     for (const ParticleSlot& particle : Particles) particles += particle.active == 1;
     c.particles = std::max(c.particles, particles);
+    int heavyShots = 0;
+    for (const HeavyShotSlot& shot : HeavyShots) {
+        if (shot.active != 1) continue;
+        heavyShots += 1;
+        c.heavyTypes.insert(shot.type);
+    }
+    c.heavyShots = std::max(c.heavyShots, heavyShots);
+    int beams = 0;
+    for (const BeamSlot& beam : Beams) beams += beam.active == 1;
+    c.beams = std::max(c.beams, beams);
 }
 
 std::string Hex(uint64_t value, int digits)
@@ -481,8 +523,22 @@ bool CheckCoverage(const ScriptedRun& run, const Coverage& c, std::string& error
     for (int32_t type = 1; type <= SOLID_TYPE_COUNT; ++type) {
         if (c.solidFrames[type] == 0) missing << " solid type " << type << ";";
     }
-    if (run.spawns == SpawnShotSchedule && (c.shots < 20 || c.particles == 0)) {
+    const bool heavySchedule = run.spawns == SpawnShotAndHeavyShotSchedules;
+    if ((run.spawns == SpawnShotSchedule || heavySchedule) && (c.shots < 20 || c.particles == 0)) {
         missing << " energy shots and particles (" << c.shots << ", " << c.particles << ");";
+    }
+    // The heroine's weapons fire a few types; the schedule most of the rest.
+    if (heavySchedule && (c.heavyTypes.size() < 15 || c.beams == 0)) {
+        missing << " heavy shots of many types and beams (" << c.heavyTypes.size() << " types, " << c.beams
+                << " beams);";
+    }
+    if (run.spawns == TopUpHyperGauge) {
+        for (int32_t weapon : {run.weaponA, run.weaponB}) {
+            const int32_t state = GetWeaponState(weapon);
+            if (c.states.count(state) == 0) missing << " weapon " << weapon << ";";
+        }
+        // The walk presses V without X: weapon A's hyper.
+        if (c.states.count(GetWeaponState(run.weaponA) + 1) == 0) missing << " the hyper of weapon A;";
     }
     if (missing.str().empty()) return true;
     error = std::string(run.name) + ": the run no longer covers" + missing.str();
@@ -553,7 +609,8 @@ bool TraceScriptedRun(const ScriptedRun& scripted, std::vector<std::string>& lin
     std::ostringstream summary;
     summary << "coverage\t" << name << "\tlock picks " << coverage.lockPicks << ", paused frames "
             << coverage.pausedFrames << ", parts posed " << coverage.partsPosed << ", shots " << coverage.shots
-            << ", particles " << coverage.particles << ", frames at solids";
+            << ", particles " << coverage.particles << ", heavy shots " << coverage.heavyShots << " of "
+            << coverage.heavyTypes.size() << " types, beams " << coverage.beams << ", frames at solids";
     for (int32_t type = 1; type <= SOLID_TYPE_COUNT; ++type) summary << " " << coverage.solidFrames[type];
     lines.push_back(summary.str());
     // The words playback loaded from the file.

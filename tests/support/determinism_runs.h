@@ -36,13 +36,23 @@ struct ScriptedRun {
     std::vector<ScriptedPause> pauses;
     // Called once per stage frame before the frame's state is traced, in
     // live play and in playback alike: spawns what nothing in the game
-    // spawns yet (none: nullptr). It must act on the stage frame alone.
+    // spawns yet, or fills what nothing fills yet (none: nullptr). It must
+    // act on the stage frame alone.
     void (*spawns)(int32_t stageFrame);
 };
 
 // A fixed schedule of energy shots of both sides: ring emitters, rebounds,
 // random turns and spins, mines, trails and their particles.
 void SpawnShotSchedule(int32_t stageFrame);
+
+// The same, and the fixed schedule of heavy shots of the end-to-end replay
+// tests (support/heavy_shot_schedule): carriers, mines, traps, pods,
+// crawlers, splitters and the beams they register.
+void SpawnShotAndHeavyShotSchedules(int32_t stageFrame);
+
+// Fills the hyper gauge every 150 stage frames, so that the V presses of
+// the walk fire the hypers.
+void TopUpHyperGauge(int32_t stageFrame);
 
 // The runs of the check, in trace order.
 const std::vector<ScriptedRun>& ScriptedRuns();

@@ -261,6 +261,7 @@ void GlRenderer::Submit(const KitDrawRecord& record)
                                       record.toTexture ? record.targetImage : nullptr);
             }
             break;
+        case KitDrawOp::CopyFromBackBuffer: break;  // copies come through CopyToTexture
     }
 }
 

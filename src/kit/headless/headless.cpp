@@ -96,7 +96,20 @@ void HeadlessVideo::Submit(const KitDrawRecord& record)
     kept.targetImage = nullptr;
 }
 
-void HeadlessVideo::CopyFromBackBuffer(BackendTexture*, int, int, const KitRect&) {}
+// Nothing to copy from; the call is logged with the draws.
+void HeadlessVideo::CopyFromBackBuffer(BackendTexture*, int x, int y, const KitRect& src)
+{
+    if (!recording_) return;
+    KitDrawRecord record;
+    record.op = KitDrawOp::CopyFromBackBuffer;
+    record.frame = KitFrameNumber();
+    record.call = "CopyFromBackBuffer";
+    record.src = src;
+    record.x = x;
+    record.y = y;
+    record.states = Kit().states;
+    record_->draws.push_back(record);
+}
 
 // The headless frame is black.
 void HeadlessVideo::ReadFrame(KitImage& image)

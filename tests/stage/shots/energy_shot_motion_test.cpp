@@ -7,6 +7,7 @@
 #include "rivals/actor_pool.h"
 #include "shell/geometry.h"
 #include "shot_fixture.h"
+#include "stage/effects.h"
 #include "stage/particles.h"
 #include "stage/shots/energy_shots.h"
 
@@ -425,6 +426,29 @@ TEST_F(ShotMotion, RandomDrawsOfTheMotion)
     Update(3);
     EXPECT_EQ(CountShots(), 0);
     EXPECT_EQ(GeneratorSteps(random, RandomState()), 12);
+}
+
+// The streak's explosions lie at (x + r2, y + r1) of its moved position:
+// the first of its two draws is the y offset.
+TEST_F(ShotMotion, Type413ExplodesYOffsetFirst)
+{
+    ClearEffects();
+    const int32_t slot = Spawn(413, 320, 240);
+    for (int frame = 0; frame < 3 && !Effects[0].active; ++frame) {
+        const uint32_t random = RandomState();
+        Update();
+        if (!Effects[0].active) continue;
+        RandomSeed(random);
+        const float r1 = RandomFloat(-40, 40);
+        const float r2 = RandomFloat(-40, 40);
+        ASSERT_NE(r1, r2) << "the seed must tell the draws apart";
+        EXPECT_EQ(Effects[0].kind, EFFECT_BIG_EXPLOSION);
+        EXPECT_EQ(Effects[0].x, Shots[slot].x + r2);
+        EXPECT_EQ(Effects[0].y, Shots[slot].y + r1);
+        EXPECT_EQ(Effects[0].age, 0);
+        EXPECT_FALSE(Effects[1].active);
+    }
+    EXPECT_TRUE(Effects[0].active) << "an explosion within three frames";
 }
 
 TEST_F(ShotMotion, Type400TurnsByADrawnAngleAtAge50)
