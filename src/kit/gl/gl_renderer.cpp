@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "kit/log.h"
@@ -11,6 +12,13 @@ namespace {
 
 // Quads per vertex-buffer fill; a frame of more flushes in the middle.
 constexpr int MAX_BATCH_QUADS = 16384;
+
+// How far below a depth clear value other than 1 a quad's depth must lie for
+// its test to pass for certain: well beyond the rounding of the vertex
+// transform and of the 24-bit buffer.
+constexpr double DEPTH_CLEAR_MARGIN = 1.0 / (1 << 20);
+
+GlRenderPath NextPath = GlRenderPath::Elided;
 
 const char* const VERTEX_SOURCE = R"(#version 330 core
 layout(location = 0) in vec3 position;
@@ -126,7 +134,17 @@ GLuint GlTextureName(const BackendTexture* texture)
     return gl ? gl->Name() : 0;
 }
 
-bool GlRenderer::Open(int width, int height)
+void GlSetRenderPath(GlRenderPath path)
+{
+    NextPath = path;
+}
+
+GlRenderPath GlNextRenderPath()
+{
+    return NextPath;
+}
+
+bool GlRenderer::Open(int width, int height, GlRenderPath path)
 {
     if (open_) return true;
     if (epoxy_gl_version() < 33) {
@@ -135,11 +153,28 @@ bool GlRenderer::Open(int width, int height)
     }
     target_.width = width;
     target_.height = height;
+    path_ = path;
 
     glGenTextures(1, &target_.colorTexture);
     glBindTexture(GL_TEXTURE_2D, target_.colorTexture);
     SetTextureDefaults();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Unsized RGBA from BGRA bytes lets the driver store the bytes as they
+    // come (Mesa: B8G8R8A8), so that texture uploads, copies of the target
+    // and the unscaled present are plain copies rather than conversions
+    // drawn pixel by pixel. A driver that would store fewer bits gets
+    // GL_RGBA8.
+    colorFormat_ = path == GlRenderPath::Elided ? GL_RGBA : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, colorFormat_, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    if (colorFormat_ == GL_RGBA) {
+        GLint bits[4] = {};
+        const GLenum sizes[4] = {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE,
+                                 GL_TEXTURE_ALPHA_SIZE};
+        for (int i = 0; i < 4; ++i) glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, sizes[i], &bits[i]);
+        if (bits[0] != 8 || bits[1] != 8 || bits[2] != 8 || bits[3] != 8) {
+            colorFormat_ = GL_RGBA8;
+            glTexImage2D(GL_TEXTURE_2D, 0, colorFormat_, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        }
+    }
     glGenRenderbuffers(1, &target_.depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, target_.depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -203,10 +238,13 @@ bool GlRenderer::Open(int width, int height)
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     SetTextureDefaults();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+    glTexImage2D(GL_TEXTURE_2D, 0, colorFormat_, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
     glBindTexture(GL_TEXTURE_2D, 0);
 
     vertices_.reserve(static_cast<size_t>(MAX_BATCH_QUADS) * 4);
+    heldDepth_.clear();
+    depthUniform_ = false;
+    depthUnknown_ = true;
     open_ = true;
     // The first frame starts black with a far depth.
     Clear(0xFF000000u);
@@ -220,6 +258,7 @@ void GlRenderer::Close()
     open_ = false;
     vertices_.clear();
     batches_.clear();
+    heldDepth_.clear();
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (samplers_[0]) glDeleteSamplers(2, samplers_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -329,9 +368,11 @@ void GlRenderer::Blit(const KitDrawRecord& record)
     AddQuad(key, corners);
 }
 
-void GlRenderer::AddQuad(const GlBatchKey& key, const GlQuadVertex corners[4])
+void GlRenderer::AddQuad(const GlBatchKey& requested, const GlQuadVertex corners[4])
 {
     if (!open_) return;
+    GlBatchKey key = requested;
+    if (path_ == GlRenderPath::Elided) ElideDepth(key, corners);
     if (vertices_.size() >= static_cast<size_t>(MAX_BATCH_QUADS) * 4) Flush();
     int quad = static_cast<int>(vertices_.size() / 4);
     vertices_.insert(vertices_.end(), corners, corners + 4);
@@ -342,41 +383,145 @@ void GlRenderer::AddQuad(const GlBatchKey& key, const GlQuadVertex corners[4])
     }
 }
 
+// A 2D quad's corners share one depth. With the test less-or-equal, a quad
+// whose depth lies at or before everything the buffer holds passes
+// everywhere: it draws without the test, and its depth writes are held back
+// (the buffer stays as it was) until a later draw reads depth, when they go
+// out in order with the test always passing. That writes the same values
+// the quads' own writes would have. The bookkeeping runs on the depths the
+// queued quads ask for, in call order.
+void GlRenderer::ElideDepth(GlBatchKey& key, const GlQuadVertex corners[4])
+{
+    // Without the test GL writes no depth either.
+    if (!key.depthTest) return;
+    float z = corners[0].z;
+    if (!DepthTestPasses(z)) {
+        // This quad reads depth: the writes held back go first.
+        if (!heldDepth_.empty()) {
+            Flush();
+            WriteHeldDepth();
+        }
+        if (key.depthWrite) {
+            depthUniform_ = false;
+            depthWrittenMin_ = std::min(depthWrittenMin_, z);
+        }
+        return;
+    }
+    key.depthTest = false;
+    if (key.depthWrite) {
+        if (heldDepth_.size() >= static_cast<size_t>(MAX_BATCH_QUADS) * 4) {
+            Flush();
+            WriteHeldDepth();
+        }
+        heldDepth_.insert(heldDepth_.end(), corners, corners + 4);
+        depthWrittenMin_ = std::min(depthWrittenMin_, z);
+    }
+    key.depthWrite = false;
+}
+
+bool GlRenderer::DepthTestPasses(float z) const
+{
+    // Nothing is nearer than the near plane.
+    if (z == 0.0f) return true;
+    if (depthUnknown_ || z > depthWrittenMin_) return false;
+    // The clear value is stored as given, the quad's depth after the vertex
+    // transform: only a clear to the far plane passes every depth exactly.
+    return depthClearValue_ >= 1.0 || static_cast<double>(z) + DEPTH_CLEAR_MARGIN <= depthClearValue_;
+}
+
+// The held-back quads draw with colour writes off and the test always
+// passing: each writes its depth where it covers, in call order, as its own
+// draw would have (the same program, so the same coverage and depths).
+void GlRenderer::WriteHeldDepth()
+{
+    if (!open_ || heldDepth_.empty()) return;
+    SendVertices(heldDepth_.data(), heldDepth_.size());
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glBindSampler(0, samplers_[static_cast<int>(GlFilter::Nearest)]);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(heldDepth_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBindSampler(0, 0);
+    glBindVertexArray(0);
+    stats_.depthWrites += 1;
+    heldDepth_.clear();
+    depthUniform_ = false;
+}
+
 void GlRenderer::Flush()
 {
     if (!open_ || batches_.empty()) return;
+    SendVertices(vertices_.data(), vertices_.size());
+    DrawBatches();
+    vertices_.clear();
+    batches_.clear();
+}
+
+void GlRenderer::FlushForOtherDraw()
+{
+    if (!open_) return;
+    Flush();
+    if (path_ != GlRenderPath::Elided) return;
+    WriteHeldDepth();
+    depthUnknown_ = true;
+    depthUniform_ = false;
+}
+
+// Binds the target, the program and the vertex array, and sends the
+// vertices of the draws to come.
+void GlRenderer::SendVertices(const GlQuadVertex* vertices, size_t count)
+{
     BindTarget();
     glUseProgram(program_);
     glUniform2f(invSizeLocation_, 2.0f / static_cast<float>(target_.width), 2.0f / static_cast<float>(target_.height));
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     // New storage each time, so the driver need not wait for earlier draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GlQuadVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GlQuadVertex)), vertices, GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDepthFunc(GL_LEQUAL);
     glActiveTexture(GL_TEXTURE0);
+}
+
+// Issues the pending batches, each with its states: on the state-by-state
+// path every state for every batch, else only what changed.
+void GlRenderer::DrawBatches()
+{
+    bool everyState = path_ == GlRenderPath::StateByState;
+    const GlBatchKey* last = nullptr;
     for (const Batch& batch : batches_) {
         const GlBatchKey& key = batch.key;
-        glBindTexture(GL_TEXTURE_2D, key.texture);
-        glBindSampler(0, samplers_[static_cast<int>(key.filter)]);
-        if (key.blend == KIT_BLEND_OPAQUE) {
-            glDisable(GL_BLEND);
-        } else {
-            glEnable(GL_BLEND);
-            glBlendEquation(GL_FUNC_ADD);
-            // Blend 2 adds the source weighted by its alpha; every other
-            // value blends by alpha.
-            glBlendFunc(GL_SRC_ALPHA, key.blend == KIT_BLEND_ADD ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        if (everyState || !last || key.texture != last->texture) glBindTexture(GL_TEXTURE_2D, key.texture);
+        if (everyState || !last || key.filter != last->filter) {
+            glBindSampler(0, samplers_[static_cast<int>(key.filter)]);
         }
-        // Without the depth test nothing is written to depth either.
-        if (key.depthTest) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(key.depthWrite ? GL_TRUE : GL_FALSE);
-        } else {
-            glDisable(GL_DEPTH_TEST);
+        if (everyState || !last || key.blend != last->blend) {
+            if (key.blend == KIT_BLEND_OPAQUE) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+                glBlendEquation(GL_FUNC_ADD);
+                // Blend 2 adds the source weighted by its alpha; every other
+                // value blends by alpha.
+                glBlendFunc(GL_SRC_ALPHA, key.blend == KIT_BLEND_ADD ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+            }
         }
+        if (everyState || !last || key.depthTest != last->depthTest || key.depthWrite != last->depthWrite) {
+            // Without the depth test nothing is written to depth either.
+            if (key.depthTest) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthMask(key.depthWrite ? GL_TRUE : GL_FALSE);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+        }
+        last = &key;
         glDrawElements(GL_TRIANGLES, batch.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstQuad) * 6 * sizeof(uint32_t)));
         stats_.drawCalls += 1;
@@ -385,8 +530,6 @@ void GlRenderer::Flush()
     glBindSampler(0, 0);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    vertices_.clear();
-    batches_.clear();
 }
 
 void GlRenderer::FlushIfUsing(GLuint texture)
@@ -411,16 +554,26 @@ void GlRenderer::Clear(uint32_t argb)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
+// On the elided path a clear to the value the buffer still holds
+// everywhere is left out; held-back writes are dropped either way.
 void GlRenderer::ClearDepth(float depth)
 {
-    Flush();
-    BindTarget();
     double z = depth;
     if (!(z > 0.0)) z = 0.0;
     if (z > 1.0) z = 1.0;
-    glDepthMask(GL_TRUE);
-    glClearDepth(z);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    bool elided = path_ == GlRenderPath::Elided;
+    if (!elided || !depthUniform_ || z != depthClearValue_) {
+        Flush();
+        BindTarget();
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    heldDepth_.clear();
+    depthUniform_ = true;
+    depthClearValue_ = z;
+    depthUnknown_ = false;
+    depthWrittenMin_ = std::numeric_limits<float>::infinity();
 }
 
 std::unique_ptr<BackendTexture> GlRenderer::CreateTexture(int width, int height)
@@ -436,7 +589,7 @@ std::unique_ptr<BackendTexture> GlRenderer::CreateTexture(int width, int height)
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     SetTextureDefaults();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, colorFormat_, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     return std::make_unique<GlTexture>(shared_from_this(), name, width, height);
 }
@@ -545,7 +698,8 @@ void GlTexture::Upload(const KitImage& image)
     } else {
         width_ = image.width;
         height_ = image.height;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, renderer_->ColorFormat(), width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }

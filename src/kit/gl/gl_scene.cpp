@@ -6,7 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
-#include <string>
+#include <cstdio>
 
 #include "kit/gl/gl_internal.h"
 
@@ -241,10 +241,15 @@ private:
         uniforms_.material = at("uMaterial");
         uniforms_.ambient = at("uAmbient");
         for (int i = 0; i < 4; ++i) {
-            std::string index = "[" + std::to_string(i) + "]";
-            uniforms_.lightOn[i] = at(("uLightOn" + index).c_str());
-            uniforms_.lightDirection[i] = at(("uLightDirection" + index).c_str());
-            uniforms_.lightColor[i] = at(("uLightColor" + index).c_str());
+            // snprintf rather than string concatenation, over which GCC 12's
+            // optimiser warns falsely (-Wrestrict) in release builds.
+            char name[32];
+            snprintf(name, sizeof name, "uLightOn[%d]", i);
+            uniforms_.lightOn[i] = at(name);
+            snprintf(name, sizeof name, "uLightDirection[%d]", i);
+            uniforms_.lightDirection[i] = at(name);
+            snprintf(name, sizeof name, "uLightColor[%d]", i);
+            uniforms_.lightColor[i] = at(name);
         }
         uniforms_.texture = at("uTexture");
         uniforms_.fog = at("uFog");

@@ -95,7 +95,7 @@ bool GlVideo::Open(const KitBootOptions& options)
     // Not every driver can turn vsync off; the pump paces by the clock.
     SDL_GL_SetSwapInterval(0);
     renderer_ = std::make_shared<GlRenderer>();
-    if (!renderer_->Open(width, height)) {
+    if (!renderer_->Open(width, height, GlNextRenderPath())) {
         Close();
         return false;
     }
@@ -412,7 +412,7 @@ void GlBindTarget()
 
 void GlFlush2D()
 {
-    if (GlIsOpen()) OpenVideo->Renderer()->Flush();
+    if (GlIsOpen()) OpenVideo->Renderer()->FlushForOtherDraw();
 }
 
 const GlStats& GlGetStats()
