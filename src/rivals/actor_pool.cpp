@@ -8,6 +8,8 @@
 #include "rivals/stage1_rival.h"
 #include "rivals/stage2_rival.h"
 #include "rivals/stage3_rival.h"
+#include "rivals/stage4_midboss.h"
+#include "rivals/stage4_rival.h"
 #include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
@@ -25,13 +27,13 @@ void DoNothing(int32_t) {}
 // and values outside 0 .. ACTOR_TYPE_LIMIT - 1 are neither updated nor
 // drawn.
 constexpr std::array ActorUpdateRows{
-    ActorRoutineRow{ACTOR_VEM, DoNothing},
+    ActorRoutineRow{ACTOR_VEM, UpdateVem},
     ActorRoutineRow{ACTOR_TAMO, UpdateTamo},
     ActorRoutineRow{ACTOR_LISENT, DoNothing},
     ActorRoutineRow{ACTOR_RUSAMI, UpdateRusami},
     ActorRoutineRow{ACTOR_RUSAMI_PARTNER, UpdateRusamiPartner},
     ActorRoutineRow{ACTOR_PEL, UpdatePel},
-    ActorRoutineRow{ACTOR_VEM_LASER_LINE, DoNothing},
+    ActorRoutineRow{ACTOR_VEM_LASER_LINE, UpdateVemLaserLine},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
     ActorRoutineRow{ACTOR_TILIA, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_INTRO, DoNothing},
@@ -46,22 +48,22 @@ constexpr std::array ActorUpdateRows{
     ActorRoutineRow{ACTOR_HARVO_CANNON_B, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_DRONE_A, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_DRONE_B, DoNothing},
-    ActorRoutineRow{ACTOR_MIDBOSS_CORE, DoNothing},
-    ActorRoutineRow{ACTOR_MIDBOSS_CORE_EXPOSED, DoNothing},
-    ActorRoutineRow{ACTOR_MIDBOSS_SATELLITE, DoNothing},
-    ActorRoutineRow{ACTOR_VEM_CLONE, DoNothing},
+    ActorRoutineRow{ACTOR_MIDBOSS_CORE, UpdateMidbossCore},
+    ActorRoutineRow{ACTOR_MIDBOSS_CORE_EXPOSED, UpdateMidbossCoreExposed},
+    ActorRoutineRow{ACTOR_MIDBOSS_SATELLITE, UpdateMidbossSatellite},
+    ActorRoutineRow{ACTOR_VEM_CLONE, UpdateVemClone},
     ActorRoutineRow{ACTOR_HARVO_ARM, DoNothing},
 };
 
 // The orbiter, harvo's opening and harvo's core draw nothing of their own.
 constexpr std::array ActorDrawRows{
-    ActorRoutineRow{ACTOR_VEM, DoNothing},
+    ActorRoutineRow{ACTOR_VEM, DrawVem},
     ActorRoutineRow{ACTOR_TAMO, DrawTamo},
     ActorRoutineRow{ACTOR_LISENT, DoNothing},
     ActorRoutineRow{ACTOR_RUSAMI, DrawRusami},
     ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DrawRusamiPartner},
     ActorRoutineRow{ACTOR_PEL, DrawPel},
-    ActorRoutineRow{ACTOR_VEM_LASER_LINE, DoNothing},
+    ActorRoutineRow{ACTOR_VEM_LASER_LINE, DrawVemLaserLine},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
     ActorRoutineRow{ACTOR_TILIA, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_INTRO, DoNothing},
@@ -76,10 +78,10 @@ constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_HARVO_CANNON_B, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_DRONE_A, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_DRONE_B, DoNothing},
-    ActorRoutineRow{ACTOR_MIDBOSS_CORE, DoNothing},
-    ActorRoutineRow{ACTOR_MIDBOSS_CORE_EXPOSED, DoNothing},
-    ActorRoutineRow{ACTOR_MIDBOSS_SATELLITE, DoNothing},
-    ActorRoutineRow{ACTOR_VEM_CLONE, DoNothing},
+    ActorRoutineRow{ACTOR_MIDBOSS_CORE, DrawMidbossCore},
+    ActorRoutineRow{ACTOR_MIDBOSS_CORE_EXPOSED, DrawMidbossCoreExposed},
+    ActorRoutineRow{ACTOR_MIDBOSS_SATELLITE, DrawMidbossSatellite},
+    ActorRoutineRow{ACTOR_VEM_CLONE, DrawVemClone},
     ActorRoutineRow{ACTOR_HARVO_ARM, DoNothing},
 };
 

@@ -12,6 +12,7 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "scenery/scenery.h"
+#include "scripts/conversations.h"
 #include "shell/fade.h"
 #include "stage/effects.h"
 #include "stage/game_state.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr KitRect SCREEN{0, 0, 640, 480};
 // The previous frame over this one at alpha 160 of 255.
 constexpr uint32_t AFTERIMAGE_COLOUR = 0xA0FFFFFFu;
-
-// Interim until the conversations land (issue 24): the two portraits and
-// the conversation window.
-void DrawPortraits() {}
 
 // The effects of one layer in slot order, those waiting to start left out:
 // layer 1 lies under the sprites, layer 0 over them; no other layer is

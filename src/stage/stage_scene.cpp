@@ -8,6 +8,8 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "scenery/scenery.h"
+#include "scripts/conversations.h"
+#include "scripts/stage_events.h"
 #include "shell/fade.h"
 #include "shell/frontend/lobby.h"
 #include "shell/input.h"
@@ -144,6 +146,7 @@ void RunUpdateChain()
             UpdatePhaseTimer();
             UpdateCutIns();
             UpdateFlashes();
+            UpdateConversation();
             break;
         case UpdateChain::NONE: break;
     }
@@ -190,7 +193,14 @@ void StageScene()
     RunUpdateChain();
     StageUpdateRan = 1;
     StageDraw();
+    // The conversation window opens and closes with the update, never in a
+    // paused frame or the one in which the menu closed: how far it is open
+    // decides whether a page may turn, so live play and playback must step
+    // it alike.
+    if (ChainOfPhase(StagePhase) == UpdateChain::CONVERSATION) StepConversationWindow();
     StepFade();
+    // What the script sets is seen by the next frame's update chain.
+    UpdateStageEvents();
 
     // The heroine's death ends the stage once her dying state has passed
     // 100 frames and the fade it started has finished.
@@ -269,13 +279,17 @@ void LoadStageResources()
     textures.systemSheet = LoadSheet("gf\\system.dat", "System");
     textures.particleSheet = LoadSheet("gf\\system.dat", "perticle");
     textures.heroineCutIn = LoadSheet("gf\\system.dat", "cutin00");
+    Conversation.heroineSheet = LoadSheet("gf\\stand.dat", "stand_nerika");
     if (StageIndex >= 0 && StageIndex < STAGE_COUNT) {
         const StageResources& stage = StageResourceTable[StageIndex];
         textures.rivalSheet = LoadSheet("gf\\enemy.dat", stage.rivalSheet);
         textures.rivalCutIn = LoadSheet("gf\\system.dat", "cutin01");
+        Conversation.rivalSheet = LoadSheet("gf\\stand.dat", stage.rivalPortrait);
         textures.enemySheet = LoadSheet("gf\\enemy.dat", stage.enemySheet);
         RequestBgm(stage.track);
     }
+    Conversation.textTexture = CreateTextureBlank(256, 256, 1);
+    Conversation.font = CreateFont("ＭＳ ゴシック", 24, false, false);
     textures.screenCopy = CreateTextureScreen(1024, 1024);
 }
 
@@ -295,6 +309,11 @@ void StageRelease()
     ReleaseTexture(textures.heroineCutIn);
     ReleaseTexture(textures.rivalCutIn);
     ReleaseTexture(textures.screenCopy);
+    ReleaseTexture(Conversation.heroineSheet);
+    ReleaseTexture(Conversation.rivalSheet);
+    ReleaseTexture(Conversation.textTexture);
+    Release(Conversation.font);
+    Conversation.font = KitFont{};
     if (GameState.camera) {
         Release(GameState.camera);
         GameState.camera = KitCamera{};

@@ -22,7 +22,12 @@
 
 namespace {
 
-constexpr int kFrames = 720;
+// Stage 1's script holds the heroine's entry for the first 350 frames, and
+// its mid conversation, whose pages X held turns, stands the world still for
+// 120 frames once the fourth record is out.
+constexpr int kEntryHold = 350;
+constexpr int kMidTalk = 120;
+constexpr int kFrames = 720 + kEntryHold + kMidTalk;
 
 // Timeline records and what they show. The target and the block come
 // first, on a quiet field; the firing objects follow.
@@ -49,7 +54,7 @@ StgWriter StageData()
     };
     object(TARGET, 0, 26, 6, 400, kTargetY, 300, 2000);
     object(BLOCK, 0, 40, 6, kBlockX, kBlockY, 20000, 2000);
-    object(FOUNTAIN, 330, 0, 99, 320, 100, 20000, 240);
+    object(FOUNTAIN, 330 + kEntryHold, 0, 99, 320, 100, 20000, 240);
     stg.Set(0, FOUNTAIN, "pattern[0][0]", 56);
     object(SHOOTER, 0, 22, 6, 600, 240, 20000, 2000);
     stg.Set(0, SHOOTER, "pattern[0][0]", 30);
@@ -81,18 +86,19 @@ TEST(RealTablesStage, ObjectsShowHitPushDieAndFireOnEveryDifficulty)
         run.frames = kFrames;
         run.files = [](TempFolder& folder) { StageData().WriteTo(folder); };
         run.input = [](HeadlessGame& game) {
-            game.Hold(KIT_VK_DOWN, 240, 300);  // down onto the block
-            game.RecordFrames(420, 421);
+            game.Hold(KIT_VK_DOWN, 240 + kEntryHold, 300 + kEntryHold);  // down onto the block
+            game.RecordFrames(420 + kEntryHold + kMidTalk, 421 + kEntryHold + kMidTalk);
         };
         // The heroine's rifle shots come on a fixed schedule at the target's
         // height, so that the hits do not hang on her flight.
         run.atStageFrame = [](int32_t stageFrame) {
-            if (stageFrame >= 160 && stageFrame < 300 && stageFrame % 10 == 0) {
+            if (stageFrame >= 160 + kEntryHold && stageFrame < 300 + kEntryHold && stageFrame % 10 == 0) {
                 SpawnShot(20, 120, kTargetY, 0, OWNER_HEROINE, 0, -1);
             }
         };
-        run.onLiveFrame = [&seen](int, HeadlessFrameInput&) {
+        run.onLiveFrame = [&seen](int, HeadlessFrameInput& input) {
             if (CurrentScene != SCENE_STAGE) return;
+            if (StagePhase == STAGE_PHASE_MID_TALK) input.keys[KIT_VK_X] = true;
             for (const ShotSlot& shot : Shots) seen.enemyShots += shot.active == 1 && shot.owner >= 0;
             for (const HeavyShotSlot& shot : HeavyShots) seen.enemyHeavy += shot.active == 1 && shot.owner >= 0;
             for (const BeamSlot& beam : Beams)

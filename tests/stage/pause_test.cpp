@@ -301,7 +301,7 @@ TEST(Pause, MenuKeys)
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
-        StartStageDirect(kit, 0, c.mode);
+        StartStageDirect(kit, STAGE_WITHOUT_SCRIPT, c.mode);
         RunFrame(kit);
         OpenShownPause(kit);
         for (size_t i = 0; i < c.presses.size(); ++i) {

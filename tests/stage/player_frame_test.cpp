@@ -8,6 +8,7 @@
 #include "stage/lockon.h"
 #include "stage/player.h"
 #include "support/headless_game.h"
+#include "support/stage_runner.h"
 #include "support/stage_start.h"
 
 namespace {
@@ -23,7 +24,8 @@ TEST(PlayerFrame, StageStartResetsTheHeroineAndTheLockList)
             PlayerState.x = 500;
             PlayerState.hp = 0;
             LockList = {1, 2, 1005};
-            EnterStage(0, MODE_PRACTICE, DIFFICULTY_NORMAL);
+            // Stage 1's script would hold her entry for 350 frames.
+            EnterStage(STAGE_WITHOUT_SCRIPT, MODE_PRACTICE, DIFFICULTY_NORMAL);
         }
         if (frame == 1) listAtStart = LockList.size();
     });
@@ -43,7 +45,8 @@ TEST(PlayerFrame, ConversationPhasesRunTheTalkUpdate)
     float heatAfter = 0;
     int32_t invulnerabilityBefore = 0;
     game.OnFrame([&](int frame, HeadlessFrameInput&) {
-        if (frame == 0) EnterStage(0, MODE_PRACTICE, DIFFICULTY_NORMAL);
+        // No script that would end the conversation phase under the test.
+        if (frame == 0) EnterStage(STAGE_WITHOUT_SCRIPT, MODE_PRACTICE, DIFFICULTY_NORMAL);
         if (frame == 10) {
             StagePhase = 6;
             PlayerState.option = 2;

@@ -21,6 +21,7 @@
 #include "scenery/stage5_scenery.h"
 #include "scenery/stage6_scenery.h"
 #include "scenery/stage7_scenery.h"
+#include "scripts/conversations.h"
 #include "stage/game_state.h"
 #include "stage/particles.h"
 #include "stage/player.h"
@@ -79,7 +80,9 @@ bool OnBoxEdge(const EnemySlot& box)
 // weapon presses and hyper presses, in segments of 10 to 60 frames.
 void ScriptLiveInput(HeadlessGame& game)
 {
-    uint32_t seed = 20240610;
+    // The seed is picked for the coverage the tests below check (the stage-1
+    // script holds her entry and stops the world for its conversation).
+    uint32_t seed = 12;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) % n;
@@ -405,13 +408,26 @@ TEST(Replay, PlaybackRepeatsTheLiveStage)
 
 TEST(Replay, PlaybackRepeatsALiveStageThatWasPaused)
 {
-    // Paused twice in live play; the replay holds no word for the paused
+    // Paused three times in live play, first while the mid-stage
+    // conversation's window opens; the replay holds no word for the paused
     // frames and never opens the menu, yet goes through the same states.
-    const std::vector<PauseWindow> pauses = {{700, 780}, {1500, 1600}};
+    const std::vector<PauseWindow> pauses = {{480, 560}, {700, 780}, {1500, 1600}};
     ReplayRun run = StageRun(nullptr, pauses);
+    float openAtPause = -1;
+    int32_t phaseAtPause = -1;
+    run.onLiveFrame = [&, inner = run.onLiveFrame](int frame, HeadlessFrameInput& input) {
+        if (frame == 480) {
+            openAtPause = Conversation.openAmount;
+            phaseAtPause = StagePhase;
+        }
+        inner(frame, input);
+    };
     StillFrames still;
     WatchStillFrames(run, still);
     const ReplayCheckResult check = CheckReplay(run, {"pause menu"});
+    EXPECT_EQ(phaseAtPause, STAGE_PHASE_MID_TALK);
+    EXPECT_GT(openAtPause, 0.0f);
+    EXPECT_LT(openAtPause, 1.0f);
     ASSERT_EQ(check.live.trace.size(), static_cast<size_t>(kStageFrames));
     ASSERT_EQ(check.live.replayFile.size() >= REPLAY_WORDS_OFFSET + 4u * kStageFrames, true);
     ASSERT_TRUE(check.playback.finished);

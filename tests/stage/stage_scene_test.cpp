@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "scenery/stage2_scenery.h"
+#include "scripts/conversations.h"
 #include "shell/fade.h"
 #include "shell/frontend/lobby.h"
 #include "shell/input.h"
@@ -192,17 +193,18 @@ TEST(StageInit, LoadsTheSheetsOfTheStage)
         const char* rival;
         const char* enemy;
         int32_t track;  // -1: no request
+        const char* portrait;
     };
     const Case cases[] = {
-        {0, "gf\\enemy.dat|tamo", "gf\\enemy.dat|enemy01", 2},
-        {1, "gf\\enemy.dat|pel", "gf\\enemy.dat|enemy02", 4},
-        {2, "gf\\enemy.dat|rusami", "gf\\enemy.dat|enemy03", 6},
-        {3, "gf\\enemy.dat|enemy04b", "gf\\enemy.dat|enemy04", 8},
-        {4, "gf\\enemy.dat|lisent", "gf\\enemy.dat|enemy05", 10},
-        {5, "gf\\enemy.dat|harvo", "gf\\enemy.dat|enemy06", 12},
-        {6, "gf\\enemy.dat|tilia_pole", "gf\\enemy.dat|enemy07", 0},  // silence
-        {7, "", "", -1},
-        {-1, "", "", -1},
+        {0, "gf\\enemy.dat|tamo", "gf\\enemy.dat|enemy01", 2, "gf\\stand.dat|stand_tamo"},
+        {1, "gf\\enemy.dat|pel", "gf\\enemy.dat|enemy02", 4, "gf\\stand.dat|stand_pel"},
+        {2, "gf\\enemy.dat|rusami", "gf\\enemy.dat|enemy03", 6, "gf\\stand.dat|stand_rusami"},
+        {3, "gf\\enemy.dat|enemy04b", "gf\\enemy.dat|enemy04", 8, "gf\\stand.dat|stand_vem"},
+        {4, "gf\\enemy.dat|lisent", "gf\\enemy.dat|enemy05", 10, "gf\\stand.dat|stand_lisent"},
+        {5, "gf\\enemy.dat|harvo", "gf\\enemy.dat|enemy06", 12, "gf\\stand.dat|stand_harvo"},
+        {6, "gf\\enemy.dat|tilia_pole", "gf\\enemy.dat|enemy07", 0, "gf\\stand.dat|stand_harvo"},  // silence
+        {7, "", "", -1, ""},
+        {-1, "", "", -1, ""},
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
@@ -223,6 +225,30 @@ TEST(StageInit, LoadsTheSheetsOfTheStage)
         EXPECT_EQ(TextureName(t.enemySheet), c.enemy) << c.stage;
         // A stage outside 0..6 loads no per-stage sheet.
         EXPECT_EQ(TextureName(t.rivalCutIn), c.rival[0] ? "gf\\system.dat|cutin01" : "") << c.stage;
+        // The conversation's four, each in its place among the others (ids
+        // count up as objects are made).
+        const ConversationData& talk = Conversation;
+        EXPECT_EQ(TextureName(talk.heroineSheet), "gf\\stand.dat|stand_nerika");
+        EXPECT_EQ(TextureName(talk.rivalSheet), c.portrait) << c.stage;
+        EXPECT_EQ(TextureName(talk.textTexture), "blank");
+        EXPECT_EQ(Kit().textures.Find(talk.textTexture.id)->width, 256);
+        EXPECT_EQ(Kit().textures.Find(talk.textTexture.id)->height, 256);
+        ASSERT_NE(Kit().fonts.Find(talk.font.id), nullptr);
+        EXPECT_LT(t.heroineCutIn.id, talk.heroineSheet.id);
+        if (c.rival[0]) {
+            EXPECT_LT(talk.heroineSheet.id, t.rivalSheet.id);
+            EXPECT_LT(t.rivalCutIn.id, talk.rivalSheet.id);
+            EXPECT_LT(talk.rivalSheet.id, t.enemySheet.id);
+            EXPECT_LT(t.enemySheet.id, talk.textTexture.id);
+        }
+        EXPECT_LT(talk.textTexture.id, talk.font.id);
+        EXPECT_LT(talk.font.id, t.screenCopy.id);
+        StageRelease();
+        EXPECT_FALSE(talk.heroineSheet);
+        EXPECT_FALSE(talk.rivalSheet);
+        EXPECT_FALSE(talk.textTexture);
+        EXPECT_FALSE(talk.font);
+        EXPECT_EQ(Kit().fonts.Count(), 0u);
     }
 }
 
@@ -408,7 +434,7 @@ TEST(StageScene, UpdateChainByPhase)
     };
     for (const Case& c : cases) {
         HeadlessKit kit;
-        StartStageDirect(kit, 0, MODE_PRACTICE);
+        StartStageDirect(kit, STAGE_WITHOUT_SCRIPT, MODE_PRACTICE);
         StagePhase = c.phase;
         // The stage-1 rival (type below 100: over the enemies), with active 2:
         // drawn, never updated.
@@ -538,6 +564,12 @@ std::string LayerOf(const KitDrawRecord& d)
         if (d.src == KitRect{250, 300, 369, 329}) return "popups";
         return "heroine";
     }
+    // The conversation: both portraits, then the open window's panel and
+    // its text in two bands.
+    if (d.name.starts_with("gf\\stand.dat|")) return "portraits";
+    if (d.name == "blank" || (d.op == KitDrawOp::FillRect && d.dst == KitRect{0, 359, 640, 459})) {
+        return "conversation window";
+    }
     if (d.name == "gf\\system.dat|black") {
         if (d.src == KitRect{0, 0, 29, 29}) return "flash";
         return d.src == KitRect{0, 0, 20, 20} ? "pause" : "fade";
@@ -550,7 +582,8 @@ std::string LayerOf(const KitDrawRecord& d)
 // layer 2 beside them), stage objects in both passes (one with state 2,
 // one of a layer that is never drawn), the rival over them, a shot (with
 // a delayed one and one of active 2 beside it), the heroine, a particle, a beam, heavy shots, a
-// popup, the HUD and the fade.
+// popup, the conversation (its portraits and open window, drawn in the
+// conversation phases only), the HUD and the fade.
 struct BusyFrame {
     std::vector<std::string> layers;  // in drawing order, each run of one layer once
     int shots = 0;
@@ -622,6 +655,17 @@ BusyFrame DrawBusyFrame(HeadlessKit& kit, bool paused, uint8_t slowMotion, int32
     RegisterBeam(BEAM_EXHAUST_B, 100, 100, 0, 0);
     SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 100, 100, 0, 0, 3, -1);
     SpawnHeavyShot(HEAVY_RIVAL2_MISSILE, 300, 100, 0, 0, -5, -1);
+    // A conversation with its window open and both portraits shown; the
+    // frame's own update may move them by a step.
+    StartConversation(2);
+    Conversation.page = 0;
+    Conversation.pages[0].leftPortrait = 0;
+    Conversation.pages[0].rightPortrait = 0;
+    Conversation.rivalLayout = 1;
+    Conversation.portraitAlpha[SIDE_LEFT] = 255;
+    Conversation.portraitAlpha[SIDE_RIGHT] = 255;
+    Conversation.openAmount = 1.0f;
+    Conversation.openRate = 0.0f;
     if (paused) OpenPause();  // the pools stand still under the menu and are drawn
     SetSlowMotion(slowMotion);
     StagePhase = phase;
@@ -684,6 +728,11 @@ TEST(StageScene, DrawsItsLayersInOrder)
         expected.push_back("heavy shots");
         expected.push_back("effects over");
         expected.push_back("popups");
+        // The conversation phases, paused or not.
+        if (c.phase == 6 || c.phase == 9) {
+            expected.push_back("portraits");
+            expected.push_back("conversation window");
+        }
         if (c.phase != 9 && c.phase != 13) expected.push_back("hud");
         // The afterimage lies over the HUD and under the fade.
         if (c.slowMotion) expected.push_back("afterimage");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/kit.h"
+#include "scripts/conversations.h"
 #include "shell/replay.h"
+#include "shell/scene.h"
 #include "stage/game_state.h"
 #include "stage/player.h"
 #include "stage/screen_effects.h"
@@ -25,11 +27,12 @@ struct StageFrameWatch {
     }
 };
 
-// Whatever a stage start keeps from an earlier stage (the popups) is
-// cleared, so that both runs start from the same world.
+// Whatever a stage start keeps from an earlier stage (the popups, the
+// conversation) is cleared, so that both runs start from the same world.
 void StartRun(const ReplayRun& run, int32_t mode, int32_t difficulty, int32_t weaponA, int32_t weaponB, int32_t option)
 {
     ResetPopups();
+    ResetConversation();
     PlayerState.weaponA = weaponA;
     PlayerState.weaponB = weaponB;
     PlayerState.option = option;
@@ -47,22 +50,33 @@ ReplayPlay PlayLiveStage(const ReplayRun& run)
     if (run.files) run.files(game.Folder());
     if (run.input) run.input(game);
     StageFrameWatch watch;
+    bool goOn = false;       // into the scene after the stage
+    int32_t afterStage = 0;  // kit frames run after the save
     game.OnFrame([&](int frame, HeadlessFrameInput& input) {
         if (frame == 0) {
             if (run.setUp) run.setUp();
             StartRun(run, run.mode, run.difficulty, run.weaponA, run.weaponB, run.option);
             return;
         }
-        if (play.finished) return;
+        if (play.finished) {
+            if (goOn && afterStage < run.afterStageFrames) {
+                if (run.onLiveFrame) run.onLiveFrame(frame, input);
+                afterStage += 1;
+                if (afterStage == run.afterStageFrames) RequestExit();
+            }
+            return;
+        }
         if (run.onLiveFrame) run.onLiveFrame(frame, input);
         watch.Step(run);
         play.kitFrames = frame;
         play.trace[StageFrame] = HashStageStateParts();
-        if (StageFrame == run.frames) {
+        if (StageFrame == run.frames || (run.untilStageEnd && CurrentScene != SCENE_STAGE)) {
             // What the result scene keeps of the stage, saved as the player
             // would save it.
             play.finished = true;
-            RequestExit();
+            play.stageFrames = StageFrame;
+            goOn = run.untilStageEnd && CurrentScene != SCENE_STAGE && run.afterStageFrames > 0;
+            if (!goOn) RequestExit();
             ClearReplayBuffer();
             ReplayBuffer.played[run.stage] = 1;
             ReplayBuffer.weapons[run.stage] = {GetWeaponIndex(run.weaponA), GetWeaponIndex(run.weaponB)};
@@ -138,7 +152,9 @@ ReplayCheckResult CheckReplay(const ReplayRun& run, const std::set<std::string>&
     result.live = PlayLiveStage(run);
     EXPECT_TRUE(result.live.finished) << "the live run did not reach stage frame " << run.frames;
     if (!result.live.finished) return result;
-    result.playback = PlayBackStage(run, result.live.replayFile);
+    ReplayRun playback = run;
+    playback.frames = result.live.stageFrames;
+    result.playback = PlayBackStage(playback, result.live.replayFile);
     EXPECT_TRUE(result.playback.finished) << "playback did not load or did not reach stage frame " << run.frames;
     result.firstDifference = FirstDifference(result.live.trace, result.playback.trace, result.part, ignored);
     return result;

@@ -31,7 +31,15 @@ struct ReplayRun {
     int32_t weaponA = WEAPON_BEAM_RIFLE;     // action states
     int32_t weaponB = WEAPON_BAZOOKA;
     int32_t option = 0;
-    int32_t frames = 600;        // stage frames played live, then saved and played back
+    int32_t frames = 600;  // stage frames played live, then saved and played back
+    // Live: saved once the stage has released itself (its scene left), at
+    // most `frames` stage frames in; playback then plays the stage frames
+    // the live run played.
+    bool untilStageEnd = false;
+    // With untilStageEnd, once the stage has released itself: kit frames
+    // the live run goes on in the scene that follows, after the replay is
+    // saved (onLiveFrame still sees each of them); 0 exits at once.
+    int32_t afterStageFrames = 0;
     int32_t liveFrameLimit = 0;  // kit frames the live run may take; 0 = 3 * frames + 300
     // Files both runs find in the program folder (stg.dat, archives).
     std::function<void(TempFolder&)> files;
@@ -54,6 +62,7 @@ struct ReplayPlay {
     StageTrace trace;
     int kitFrames = 0;                 // kit frames the stage ran (the start-up frame not counted)
     bool finished = false;             // live: saved after `frames` words; playback: loaded and played `frames` words
+    int32_t stageFrames = 0;           // live: the words saved
     std::vector<uint8_t> replayFile;   // live: the file saved
     std::vector<KitDrawRecord> draws;  // live: the draws of the frames the input asked to record
 };

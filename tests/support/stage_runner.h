@@ -9,6 +9,11 @@
 
 #include "support/headless_game.h"
 
+// A stage index outside 0..6: it loads no per-stage sheets, has no
+// background and runs no event script, for tests of the stage frame alone
+// (a script would move the phase on under them).
+constexpr int32_t STAGE_WITHOUT_SCRIPT = 7;
+
 // Runs one frame of the kit and of the stage scene, with the given keys
 // down.
 void RunFrame(HeadlessKit& kit, std::initializer_list<int> keys = {});
@@ -27,7 +32,9 @@ struct StageRunTrace {
 };
 
 // Starts a stage on frame 0 and records the pause state after every frame;
-// `script` may change each frame's input. The test stands in for the stage
-// script: in the closing phase, once the fade has ended, it ends the stage.
+// `script` may change each frame's input. For the stages that have no script
+// yet the test stands in for it: in the closing phase, once the fade has
+// ended, it ends the stage (stage 1's script does so itself, a frame
+// earlier).
 StageRunTrace RunStage(HeadlessGame& game, int frames, int32_t mode, int32_t stage = 0,
                        HeadlessVideo::Script script = {});

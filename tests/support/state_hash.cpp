@@ -3,6 +3,7 @@
 #include "enemies/enemy_pool.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scripts/conversations.h"
 #include "shell/fade.h"
 #include "stage/effects.h"
 #include "stage/game_state.h"
@@ -33,6 +34,12 @@ static_assert(IsHashedWhole<FlashSlot, 8, 2>());
 static_assert(IsHashedWhole<PauseStateData, 20, 5>());
 // The fade's texture is a kit object, not stage state: mode, alpha, step.
 static_assert(IsHashedWhole<FadeStateData, 16, 4>());
+// A page's 1024 text bytes are too many to count field by field: its size
+// stands guard for its four fields (line, speaker, leftPortrait,
+// rightPortrait). The record counts each page as one field; its four
+// resource handles are kit objects, not hashed.
+static_assert(sizeof(ConversationPage) == 1036, "the page's size changed: hash its new field, then update the size");
+static_assert(IsHashedWhole<ConversationData, 207256, 214>());
 
 namespace {
 
@@ -308,6 +315,32 @@ uint64_t HashTimeline()
     return h.Value();
 }
 
+// The record outlives the stage; each line is hashed up to its end, as
+// it is drawn.
+uint64_t HashConversation()
+{
+    StateHasher h;
+    const ConversationData& c = Conversation;
+    for (const ConversationPage& page : c.pages) {
+        for (const char* line : page.line) {
+            for (size_t i = 0; i < CONVERSATION_LINE_SIZE && line[i] != '\0'; ++i) h.Add(line[i]);
+            h.Add('\0');
+        }
+        h.Add(page.speaker);
+        h.Add(page.leftPortrait);
+        h.Add(page.rightPortrait);
+    }
+    h.Add(c.lastPage);
+    h.Add(c.page);
+    h.Add(c.portraitAlpha);
+    h.Add(c.portraitSlide);
+    h.Add(c.state);
+    h.Add(c.openAmount);
+    h.Add(c.openRate);
+    h.Add(c.rivalLayout);
+    return h.Value();
+}
+
 uint64_t HashPauseMenu()
 {
     StateHasher h;
@@ -343,6 +376,7 @@ std::vector<StateHashPart> HashStageStateParts()
         {"particles", HashParticles()},
         {"screen effects", HashScreenEffects()},
         {"stage variables", HashStageVariables()},
+        {"conversation", HashConversation()},
         {"pause menu", HashPauseMenu()},
         {"scenery", HashStageScenery()},
         {"random", HashRandom()},

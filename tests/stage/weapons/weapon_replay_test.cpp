@@ -202,7 +202,9 @@ TEST_P(WeaponReplay, PlaybackRepeatsEveryWeaponAndHyper)
     std::map<int32_t, RandomCallDigest>* calls = &liveCalls;
 
     ReplayRun run;
-    run.stage = 0;
+    // Stage 2 and its block of the fixture: it runs no event script, so no
+    // entry hold or conversation stops the plan.
+    run.stage = 1;
     run.mode = MODE_PRACTICE;
     run.weaponA = GetWeaponState(pair.weaponA);
     run.weaponB = GetWeaponState(pair.weaponB);
