@@ -7,6 +7,7 @@
 
 #include "kit/kit.h"
 #include "shell/id_table.h"
+#include "stage/game_state.h"
 #include "stage/player.h"
 
 namespace {
@@ -181,4 +182,16 @@ int32_t DrawChooserNumber(int32_t max)
 int32_t ThirdOfMaxHp(const ActorSlot& actor)
 {
     return actor.maxHp / 3;
+}
+
+int32_t DifficultyRow()
+{
+    if (Difficulty == DIFFICULTY_EASY || Difficulty == DIFFICULTY_HARD) return Difficulty;
+    return DIFFICULTY_NORMAL;
+}
+
+int32_t DrawCorner(double value)
+{
+    if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;
+    return static_cast<int32_t>(value);
 }

@@ -107,3 +107,22 @@ int32_t DrawChooserNumber(int32_t max);
 // maxHp / 3 in integer division (3000 for 9000): the hit-point choosers
 // compare hp with it and with twice it.
 int32_t ThirdOfMaxHp(const ActorSlot& actor);
+
+// --- Difficulty -------------------------------------------------------
+
+// The row of the current Difficulty in a table of three: 0 EASY, 1 NORMAL,
+// 2 HARD, and NORMAL's for any other value (no file lets one in, but a
+// table is never read outside its rows), as the pattern banks take it.
+int32_t DifficultyRow();
+// The value of the current Difficulty from {EASY, NORMAL, HARD}.
+template <typename T>
+T ForDifficulty(const T (&values)[3])
+{
+    return values[DifficultyRow()];
+}
+
+// --- Drawing --------------------------------------------------------
+
+// A corner of a drawing's destination: the value truncated toward zero;
+// one outside the i32 range (never a position in the field) gives 0.
+int32_t DrawCorner(double value);

@@ -6,6 +6,8 @@
 
 #include "kit/kit.h"
 #include "rivals/stage1_rival.h"
+#include "rivals/stage2_rival.h"
+#include "rivals/stage3_rival.h"
 #include "rivals/stage4_midboss.h"
 #include "rivals/stage4_rival.h"
 #include "rivals/stage5_rival.h"
@@ -30,9 +32,9 @@ constexpr std::array ActorUpdateRows{
     ActorRoutineRow{ACTOR_VEM, UpdateVem},
     ActorRoutineRow{ACTOR_TAMO, UpdateTamo},
     ActorRoutineRow{ACTOR_LISENT, UpdateLisent},
-    ActorRoutineRow{ACTOR_RUSAMI, DoNothing},
-    ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DoNothing},
-    ActorRoutineRow{ACTOR_PEL, DoNothing},
+    ActorRoutineRow{ACTOR_RUSAMI, UpdateRusami},
+    ActorRoutineRow{ACTOR_RUSAMI_PARTNER, UpdateRusamiPartner},
+    ActorRoutineRow{ACTOR_PEL, UpdatePel},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, UpdateVemLaserLine},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, UpdateLisentOrbiter},
     ActorRoutineRow{ACTOR_TILIA, DoNothing},
@@ -60,9 +62,9 @@ constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_VEM, DrawVem},
     ActorRoutineRow{ACTOR_TAMO, DrawTamo},
     ActorRoutineRow{ACTOR_LISENT, DrawLisent},
-    ActorRoutineRow{ACTOR_RUSAMI, DoNothing},
-    ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DoNothing},
-    ActorRoutineRow{ACTOR_PEL, DoNothing},
+    ActorRoutineRow{ACTOR_RUSAMI, DrawRusami},
+    ActorRoutineRow{ACTOR_RUSAMI_PARTNER, DrawRusamiPartner},
+    ActorRoutineRow{ACTOR_PEL, DrawPel},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, DrawVemLaserLine},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
     ActorRoutineRow{ACTOR_TILIA, DoNothing},

@@ -316,4 +316,35 @@ TEST_F(ActionListTest, ChooserHelpers)
     }
 }
 
+// The values of a number by difficulty: EASY's, NORMAL's and HARD's for
+// 0, 1 and 2, NORMAL's for any other value (never a read outside the
+// three); the drawing corner truncates toward zero and gives 0 outside the
+// i32 range.
+TEST_F(ActionListTest, DifficultyRowsAndDrawCorners)
+{
+    const int32_t values[3] = {10, 20, 30};
+    const struct {
+        int32_t difficulty;
+        int32_t row;
+    } rows[] = {{0, 0}, {1, 1}, {2, 2}, {3, 1}, {-1, 1}, {INT32_MIN, 1}, {INT32_MAX, 1}};
+    for (const auto& c : rows) {
+        Difficulty = c.difficulty;
+        EXPECT_EQ(DifficultyRow(), c.row) << c.difficulty;
+        EXPECT_EQ(ForDifficulty(values), values[c.row]) << c.difficulty;
+    }
+    const struct {
+        double value;
+        int32_t corner;
+    } corners[] = {{10.9, 10},
+                   {-10.9, -10},
+                   {-0.5, 0},
+                   {2147483647.5, 2147483647},
+                   {2147483648.0, 0},
+                   {-2147483648.0, 0},
+                   {-2147483647.9, -2147483647},
+                   {NAN, 0},
+                   {INFINITY, 0}};
+    for (const auto& c : corners) EXPECT_EQ(DrawCorner(c.value), c.corner) << c.value;
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "kit/kit.h"
 #include "rivals/stage1_rival.h"
+#include "rivals/stage2_rival.h"
+#include "rivals/stage3_rival.h"
 #include "shell/config.h"
 #include "shell/geometry.h"
 #include "shell/sound.h"
@@ -303,4 +305,41 @@ void PlaceTamo()
     tamo.maxHp = 9000;
     tamo.hpBar = 9000;
     SetActionListTamo(&Actors[0]);
+}
+
+namespace {
+
+// The stage script's filling of slot 0 for a rival whose heading, facing
+// and speed keep what the slot held.
+void FillRivalSlot(int32_t type, float x, float y)
+{
+    ActorSlot& rival = Actors[0];
+    rival.active = 1;
+    rival.type = type;
+    rival.lifeFrame = 0;
+    rival.actionIndex = 0;
+    rival.targetable = 0;
+    rival.action = ACTION_FLY_IN;
+    rival.actionFrame = 0;
+    rival.x = x;
+    rival.y = y;
+    rival.hitMode = 1;
+    rival.hitShape = HitShape{0, 0, 0};
+    rival.hp = 9000;
+    rival.maxHp = 9000;
+    rival.hpBar = 9000;
+}
+
+}  // namespace
+
+void PlacePel()
+{
+    FillRivalSlot(ACTOR_PEL, 700, 240);
+    SetActionListPel(&Actors[0]);
+}
+
+void PlaceRusami()
+{
+    FillRivalSlot(ACTOR_RUSAMI, 380, -60);
+    SetActionListRusami(&Actors[0]);
 }

@@ -136,3 +136,9 @@ bool SameActor(const ActorSlot& a, const ActorSlot& b);
 // The rivals as their stage scripts leave them, list routine included.
 // Tamo in slot 0: action 99 at (500, -40), heading and facing pi, 9000 hp.
 void PlaceTamo();
+// Pel in slot 0: action 99 at (700, 240), 9000 hp; heading, facing and
+// speed keep what the slot held.
+void PlacePel();
+// Rusami in slot 0: action 99 at (380, -60), 9000 hp; heading, facing and
+// speed keep what the slot held.
+void PlaceRusami();
