@@ -15,7 +15,9 @@ void UpdateStageEvents()
     if (PlayerState.state == PLAYER_DYING) return;
     switch (StageIndex) {
         case 0: UpdateStage1Events(); break;
-        default: break;  // stages 2 to 7: no script yet
+        case 4: UpdateStage5Events(); break;
+        case 5: UpdateStage6Events(); break;
+        default: break;  // stages 2, 3, 4 and 7: no script yet
     }
 }
 
