@@ -929,15 +929,19 @@ TEST(StageScene, RetryStartsTheStageAgain)
     game.Hold(KIT_VK_I, 10, 11);
     game.Hold(KIT_VK_RIGHT, 65, 66);
     game.Hold(KIT_VK_Z, 67, 68);
+    // A timeline that runs on: the stage-6 script keeps the waves' phase.
+    StgWriter().Set(5, 0, "valid", 1).Set(5, 0, "delay", 5000).WriteTo(game.Folder());
     StageRunTrace trace = RunStage(game, 140, MODE_PRACTICE, 5);
-    // Released at frame 119; frame 120 runs the stage's init again.
-    EXPECT_EQ(trace.scene[119], SCENE_STAGE);
-    EXPECT_EQ(trace.gameMode[119], MODE_PRACTICE);
-    EXPECT_EQ(trace.words[119], 11);
-    EXPECT_EQ(trace.words[120], 1);
+    // Released at frame 118 (the stage-6 script ends the stage itself, a
+    // frame before the runner's stand-in would); frame 119 runs the stage's
+    // init again.
+    EXPECT_EQ(trace.scene[118], SCENE_STAGE);
+    EXPECT_EQ(trace.gameMode[118], MODE_PRACTICE);
+    EXPECT_EQ(trace.words[118], 11);
+    EXPECT_EQ(trace.words[119], 1);
     EXPECT_EQ(StageIndex, 5);
     EXPECT_EQ(StagePhase, 0);
-    EXPECT_EQ(StageFrame, 140 - 120 + 1);
+    EXPECT_EQ(StageFrame, 140 - 119 + 1);
 }
 
 TEST(StageScene, RecordsOneWordPerLiveProcessedFrame)

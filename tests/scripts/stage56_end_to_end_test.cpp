@@ -1,0 +1,235 @@
+// Stages 5 and 6 from their first frame to the end of the stage, headless:
+// the waves, the mid conversation, the rivals' entries and conversations,
+// the fights (stage 6: both forms and the hand-over between them), the end
+// of the stage and the first frames of the result scene; then saved as a
+// replay, loaded and played back with the same state frame by frame.
+//
+// The heroine locks on and fires her beam rifle by Z taps, and holds X in
+// the conversations. The frame script keeps her invulnerable and wears the
+// rival in slot 0 down to a few hit points once the fight runs, alike in
+// both runs; her shots land every last blow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "enemies/enemy_pool.h"
+#include "enemies/stage_data.h"
+#include "rivals/actor_pool.h"
+#include "rivals/stage6_rival.h"
+#include "scenery/stage5_scenery.h"
+#include "scripts/stage_events.h"
+#include "shell/music.h"
+#include "shell/scene.h"
+#include "stage/game_state.h"
+#include "stage/player.h"
+#include "stage/shots/energy_shots.h"
+#include "support/replay_check.h"
+#include "support/stg_writer.h"
+
+namespace {
+
+constexpr int kWaves = 5;
+// The schedule stops wearing a rival down here: the rest is her shots'.
+constexpr int32_t kWornHp = 150;
+constexpr int32_t kWearPerFrame = 15;
+
+// Shooters of the built-in tables (body 22, pattern 30) from the right.
+void Waves(StgWriter& stg, int stage)
+{
+    for (int r = 0; r < kWaves; ++r) {
+        stg.Set(stage, r, "valid", 1).Set(stage, r, "delay", 60).Set(stage, r, "hp", 300).Set(stage, r, "score", 100);
+        stg.Set(stage, r, "x", 660).Set(stage, r, "y", 80 + 60 * r).Set(stage, r, "duration[0]", 400);
+        stg.Set(stage, r, "body[0]", 22).Set(stage, r, "motion[0]", 6).Set(stage, r, "pattern[0][0]", 30);
+        stg.Set(stage, r, "startSpeed[0]", 1.2).Set(stage, r, "startHeading[0]", 3.1415927);
+    }
+}
+
+// A template: a slow shooter that leaves after 500 frames.
+void Template(StgWriter& stg, int stage, int templateIndex)
+{
+    const int r = TEMPLATE_BASE + templateIndex;
+    stg.Set(stage, r, "valid", 1).Set(stage, r, "hp", 200).Set(stage, r, "score", 50);
+    stg.Set(stage, r, "duration[0]", 500).Set(stage, r, "body[0]", 22).Set(stage, r, "motion[0]", 6);
+    stg.Set(stage, r, "startSpeed[0]", 1.0).Set(stage, r, "startHeading[0]", 3.1415927);
+}
+
+// Stage 5: the waves with a body-0 director that starts the orbit, and
+// template 17, lisent's reinforcements.
+StgWriter Stage5Data()
+{
+    StgWriter stg;
+    Waves(stg, 4);
+    const int d = kWaves;
+    stg.Set(4, d, "valid", 1).Set(4, d, "delay", 10).Set(4, d, "x", 0).Set(4, d, "y", 0);
+    stg.Set(4, d, "duration[0]", 100).Set(4, d, "pattern[0][0]", 69);
+    Template(stg, 4, 17);
+    return stg;
+}
+
+// Stage 6: the waves, the first form's picture (template 22, which stays)
+// and its wreck (template 23).
+StgWriter Stage6Data()
+{
+    StgWriter stg;
+    Waves(stg, 5);
+    Template(stg, 5, 22);
+    stg.Set(5, TEMPLATE_BASE + 22, "duration[0]", 30000).Set(5, TEMPLATE_BASE + 22, "startSpeed[0]", 0.0);
+    Template(stg, 5, 23);
+    return stg;
+}
+
+// In both runs, once per stage frame: she cannot be hit, and once a
+// fight runs the target in slot 0 loses hit points down to kWornHp.
+void KeepHerAliveAndWear(int32_t)
+{
+    PlayerStateData& p = PlayerState;
+    if (p.invulnerability < 2) p.invulnerability = 2;
+    ActorSlot& rival = Actors[0];
+    const bool fighting = StagePhase == STAGE_PHASE_RIVAL && StageClockRunning == 1 &&
+                          (StageEventFlags & EVENT_BOSS_TALK_STARTED) != 0;
+    if (fighting && rival.active == 1 && rival.targetable == 1 && rival.hp > kWornHp) {
+        rival.hp = std::max(kWornHp, rival.hp - kWearPerFrame);
+    }
+}
+
+// Up and down the left part of the field; A picks the nearest target, Z
+// fires the beam rifle at it.
+void Fly(HeadlessGame& game)
+{
+    for (int start = 360; start < 9000; start += 120) {
+        game.Hold(KIT_VK_UP, start, start + 50);
+        game.Hold(KIT_VK_DOWN, start + 60, start + 110);
+        game.Hold(KIT_VK_A, start + 5, start + 6);
+    }
+    for (int tap = 370; tap < 9000; tap += 12) game.Hold(KIT_VK_Z, tap, tap + 1);
+}
+
+struct Watch {
+    std::vector<int32_t> phases;
+    std::vector<int32_t> tracks;  // each newly requested track
+    bool released = false;
+    uint32_t sceneAfter = SCENE_STAGE;
+    int32_t endFlag = 0;
+    int32_t resultFrames = 0;
+    int32_t talkFrames = 0;
+    int32_t rifleShots = 0;
+    bool lisentSeen = false;
+    bool reinforcements = false;  // template 17 in the pool
+    bool orbit = false;           // the director's pattern 69
+    bool rivalOrbit = false;      // the script's phase 40
+    bool firstForm = false;
+    bool wreck = false;  // template 23 in the pool
+    bool assembled = false;
+    bool coreSeen = false;
+
+    void Observe(HeadlessFrameInput& input)
+    {
+        if (CurrentScene != SCENE_STAGE) {
+            if (!released) {
+                released = true;
+                sceneAfter = CurrentScene;
+                endFlag = StageEndFlag;
+            }
+            input.keys = {};
+            if (CurrentScene == SCENE_RESULT && SceneInitFlag == 0) resultFrames += 1;
+            return;
+        }
+        if (phases.empty() || phases.back() != StagePhase) phases.push_back(StagePhase);
+        if (tracks.empty() || tracks.back() != MusicState.requested) tracks.push_back(MusicState.requested);
+        for (const ShotSlot& shot : Shots) rifleShots += shot.active == 1 && shot.owner == -1;
+        for (const EnemySlot& e : Enemies) {
+            if (e.state != ENEMY_STATE_ACTIVE) continue;
+            reinforcements = reinforcements || e.type == TEMPLATE_BASE + 17;
+            wreck = wreck || e.type == TEMPLATE_BASE + 23;
+        }
+        if (StageIndex == 4) {
+            orbit = orbit || Stage5Scenery.phase == STAGE5_CLOSING_IN;
+            rivalOrbit = rivalOrbit || Stage5Scenery.phase == STAGE5_RIVAL;
+        }
+        const ActorSlot& a = Actors[0];
+        lisentSeen = lisentSeen || (a.active == 1 && a.type == ACTOR_LISENT);
+        firstForm = firstForm || (a.active == 1 && a.type == ACTOR_HARVO_OPENING);
+        coreSeen = coreSeen || (a.active == 1 && a.type == ACTOR_HARVO_CORE);
+        assembled = assembled || (StageEventFlags & HARVO_ASSEMBLED_FLAG) != 0;
+        if (StagePhase == STAGE_PHASE_MID_TALK || StagePhase == STAGE_PHASE_BOSS_TALK) {
+            input.keys[KIT_VK_X] = true;
+            talkFrames += 1;
+        }
+    }
+};
+
+struct EndToEnd {
+    const char* name;
+    int32_t stage;
+    StgWriter (*data)();
+    std::vector<int32_t> phases;
+    std::vector<int32_t> tracks;
+};
+
+void PrintTo(const EndToEnd& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Stage56EndToEnd : public ::testing::TestWithParam<EndToEnd> {};
+
+TEST_P(Stage56EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
+{
+    const EndToEnd& c = GetParam();
+    ReplayRun run;
+    run.stage = c.stage;
+    run.mode = MODE_PRACTICE;
+    run.frames = 9000;
+    run.untilStageEnd = true;
+    run.afterStageFrames = 5;
+    StgWriter (*data)() = c.data;
+    run.files = [data](TempFolder& folder) { data().WriteTo(folder); };
+    run.input = Fly;
+    run.atStageFrame = KeepHerAliveAndWear;
+    Watch watch;
+    int32_t cursorMax = 0;
+    run.onLiveFrame = [&](int, HeadlessFrameInput& input) {
+        watch.Observe(input);
+        cursorMax = std::max(cursorMax, SpawnCursor);
+    };
+    const ReplayCheckResult check = CheckReplay(run);
+    // ASSERT: the checks below read the end of the live run.
+    ASSERT_TRUE(check.live.finished);
+    EXPECT_LT(check.live.stageFrames, run.frames) << "the stage ended by itself";
+    EXPECT_TRUE(watch.released);
+    EXPECT_EQ(watch.sceneAfter, SCENE_RESULT);
+    EXPECT_EQ(watch.endFlag, 1);
+    EXPECT_EQ(watch.resultFrames, run.afterStageFrames);
+    EXPECT_EQ(watch.phases, c.phases);
+    EXPECT_EQ(watch.tracks, c.tracks);
+    EXPECT_GE(cursorMax, kWaves);
+    EXPECT_GT(watch.talkFrames, 0);
+    EXPECT_GT(watch.rifleShots, 0);
+    if (c.stage == 4) {
+        EXPECT_TRUE(watch.lisentSeen);
+        EXPECT_TRUE(watch.orbit);
+        EXPECT_TRUE(watch.rivalOrbit);
+        EXPECT_TRUE(watch.reinforcements) << "at her gates";
+    } else {
+        EXPECT_TRUE(watch.firstForm);
+        EXPECT_TRUE(watch.wreck);
+        EXPECT_TRUE(watch.assembled);
+        EXPECT_TRUE(watch.coreSeen);
+    }
+
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_EQ(check.playback.trace.size(), check.live.trace.size());
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
+}
+
+const EndToEnd EndToEnds[] = {
+    {"Stage5", 4, Stage5Data, {0, 7, 0, 4, 2, 6, 2, 5, 17}, {0, 11}},
+    {"Stage6", 5, Stage6Data, {0, 7, 0, 2, 6, 2, 17}, {0, 13}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replay, Stage56EndToEnd, ::testing::ValuesIn(EndToEnds),
+                         [](const ::testing::TestParamInfo<EndToEnd>& info) { return info.param.name; });
+
+}  // namespace
