@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "enemies/enemy_pool.h"
 #include "enemies/stage_data.h"
 #include "rivals/actor_pool.h"
+#include "rivals/stage5_rival.h"
 #include "rivals/stage6_rival.h"
 #include "scenery/stage5_scenery.h"
 #include "scripts/stage_events.h"
@@ -32,7 +34,7 @@ namespace {
 constexpr int kWaves = 5;
 // The schedule stops wearing a rival down here: the rest is her shots'.
 constexpr int32_t kWornHp = 150;
-constexpr int32_t kWearPerFrame = 15;
+constexpr int32_t kWearPerFrame = 5;
 
 // Shooters of the built-in tables (body 22, pattern 30) from the right.
 void Waves(StgWriter& stg, int stage)
@@ -73,8 +75,12 @@ StgWriter Stage6Data()
 {
     StgWriter stg;
     Waves(stg, 5);
+    // The picture glides in to x 560 and stands there.
+    const int picture = TEMPLATE_BASE + 22;
     Template(stg, 5, 22);
-    stg.Set(5, TEMPLATE_BASE + 22, "duration[0]", 30000).Set(5, TEMPLATE_BASE + 22, "startSpeed[0]", 0.0);
+    stg.Set(5, picture, "duration[0]", 200).Set(5, picture, "startSpeed[0]", 1.5);
+    stg.Set(5, picture, "duration[1]", 30000).Set(5, picture, "motion[1]", 6);
+    stg.Set(5, picture, "startSpeed[1]", 0.0).Set(5, picture, "startHeading[1]", -1.0);
     Template(stg, 5, 23);
     return stg;
 }
@@ -86,8 +92,18 @@ void KeepHerAliveAndWear(int32_t)
     PlayerStateData& p = PlayerState;
     if (p.invulnerability < 2) p.invulnerability = 2;
     ActorSlot& rival = Actors[0];
-    const bool fighting = StagePhase == STAGE_PHASE_RIVAL && StageClockRunning == 1 &&
-                          (StageEventFlags & EVENT_BOSS_TALK_STARTED) != 0;
+    // In place of the picture's pattern that carries the first form along:
+    // slot 0 stands where its picture is.
+    if (StageIndex == 5 && rival.active == 1 && rival.type == ACTOR_HARVO_OPENING) {
+        for (const EnemySlot& e : Enemies) {
+            if (e.state != ENEMY_STATE_ACTIVE || e.type != TEMPLATE_BASE + 22) continue;
+            rival.x = e.x;
+            rival.y = e.y;
+            break;
+        }
+    }
+    const bool fighting =
+        StagePhase == STAGE_PHASE_RIVAL && StageClockRunning == 1 && (StageEventFlags & EVENT_BOSS_TALK_STARTED) != 0;
     if (fighting && rival.active == 1 && rival.targetable == 1 && rival.hp > kWornHp) {
         rival.hp = std::max(kWornHp, rival.hp - kWearPerFrame);
     }
@@ -115,6 +131,7 @@ struct Watch {
     int32_t talkFrames = 0;
     int32_t rifleShots = 0;
     bool lisentSeen = false;
+    std::set<int32_t> lisentActions;
     bool reinforcements = false;  // template 17 in the pool
     bool orbit = false;           // the director's pattern 69
     bool rivalOrbit = false;      // the script's phase 40
@@ -149,6 +166,7 @@ struct Watch {
         }
         const ActorSlot& a = Actors[0];
         lisentSeen = lisentSeen || (a.active == 1 && a.type == ACTOR_LISENT);
+        if (a.active == 1 && a.type == ACTOR_LISENT) lisentActions.insert(a.action);
         firstForm = firstForm || (a.active == 1 && a.type == ACTOR_HARVO_OPENING);
         coreSeen = coreSeen || (a.active == 1 && a.type == ACTOR_HARVO_CORE);
         assembled = assembled || (StageEventFlags & HARVO_ASSEMBLED_FLAG) != 0;
@@ -210,7 +228,10 @@ TEST_P(Stage56EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
         EXPECT_TRUE(watch.lisentSeen);
         EXPECT_TRUE(watch.orbit);
         EXPECT_TRUE(watch.rivalOrbit);
+        EXPECT_EQ(watch.lisentActions.count(LISENT_REINFORCE), 1u) << "a gate opened";
+        EXPECT_EQ(watch.lisentActions.count(LISENT_ORBITERS), 1u) << "block 3";
         EXPECT_TRUE(watch.reinforcements) << "at her gates";
+
     } else {
         EXPECT_TRUE(watch.firstForm);
         EXPECT_TRUE(watch.wreck);
@@ -225,8 +246,8 @@ TEST_P(Stage56EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
 }
 
 const EndToEnd EndToEnds[] = {
-    {"Stage5", 4, Stage5Data, {0, 7, 0, 4, 2, 6, 2, 5, 17}, {0, 11}},
-    {"Stage6", 5, Stage6Data, {0, 7, 0, 2, 6, 2, 17}, {0, 13}},
+    {"Stage5", 4, Stage5Data, {0, 7, 0, 4, 2, 6, 2, 5, 17}, {10, 11}},
+    {"Stage6", 5, Stage6Data, {0, 7, 0, 2, 6, 2, 17}, {12, 13}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replay, Stage56EndToEnd, ::testing::ValuesIn(EndToEnds),

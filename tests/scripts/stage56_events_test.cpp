@@ -9,8 +9,8 @@
 
 #include "enemies/enemy_pool.h"
 #include "enemies/stage_data.h"
-#include "kit/kit.h"
 #include "kit/context.h"
+#include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "rivals/stage6_rival.h"
 #include "scenery/stage5_scenery.h"
@@ -93,7 +93,7 @@ TEST(Stage5Events, LisentEntersAndTalksOnlyInHerEntryAtFrame99)
         bool talks;
     };
     const Case cases[] = {
-        {ACTION_FLY_IN, 98, false}, {ACTION_FLY_IN, 99, true}, {ACTION_FLY_IN, 100, false}, {1, 99, false},
+        {ACTION_FLY_IN, 98, false},        {ACTION_FLY_IN, 99, true}, {ACTION_FLY_IN, 100, false}, {1, 99, false},
         {ACTION_ENTRY_SPECIAL, 99, false},
     };
     for (const Case& c : cases) {
