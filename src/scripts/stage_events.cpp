@@ -15,7 +15,8 @@ void UpdateStageEvents()
     if (PlayerState.state == PLAYER_DYING) return;
     switch (StageIndex) {
         case 0: UpdateStage1Events(); break;
-        default: break;  // stages 2 to 7: no script yet
+        case 3: UpdateStage4Events(); break;
+        default: break;  // stages 2, 3, 5, 6 and 7: no script yet
     }
 }
 
