@@ -383,7 +383,8 @@ TEST(Stage4Script, Fight)
         {"t 90 of another action opens nothing", [] { SetUpFight(ACTION_ENTRY_SPECIAL, 90); },
          [] {
              EXPECT_EQ(StagePhase, STAGE_PHASE_RIVAL);
-             for (int32_t action : {VEM_MOVE, VEM_LINE_ATTACK_8, VEM_CLONE_RING_6, static_cast<VemAction>(ACTION_CHOOSE_START)}) {
+             for (int32_t action :
+                  {VEM_MOVE, VEM_LINE_ATTACK_8, VEM_CLONE_RING_6, static_cast<VemAction>(ACTION_CHOOSE_START)}) {
                  SetUpFight(action, 90);
                  UpdateStageEvents();
                  EXPECT_EQ(StagePhase, STAGE_PHASE_RIVAL) << action;
@@ -442,6 +443,41 @@ TEST(Stage4Script, Fight)
          }},
         {"the fade over: the end", [] { SetUpStage4(STAGE_PHASE_CLOSING); }, [] { EXPECT_EQ(StageEndFlag, 1); }},
     });
+}
+
+}  // namespace
+
+namespace {
+
+// From the formation to vem's first frame through the script alone: her
+// first draw comes from the sheet the exposure made.
+TEST(Stage4Script, VemsFirstDrawIsOnTheNewSheet)
+{
+    HeadlessKit kit;
+    const KitImageLoader before = Kit().imageLoader;
+    SetImageLoader(RecordingLoader);
+    SetUpFormation();
+    KitTexture& sheet = GameState.GameStateTextures.rivalSheet;
+    sheet = CreateTexture("gf\\enemy.dat", "enemy04b", 1, nullptr);
+    for (int32_t s = 1; s <= 3; ++s) Actors[s].active = 0;
+    UpdateStageEvents();
+    const KitTexture vemSheet = sheet;
+    Actors[MIDBOSS_CORE_SLOT].active = 0;
+    UpdateStageEvents();
+    ASSERT_EQ(Actors[0].active, 1);
+    ASSERT_EQ(Actors[0].action, ACTION_ENTRY_SPECIAL);
+    UpdateVem(0);
+    const size_t drawsBefore = kit.Draws().size();
+    DrawVem(0);
+    ASSERT_GT(kit.Draws().size(), drawsBefore);
+    for (size_t d = drawsBefore; d < kit.Draws().size(); ++d) {
+        EXPECT_EQ(kit.Draws()[d].object, vemSheet.id);
+        EXPECT_EQ(kit.Draws()[d].name, "gf\\enemy.dat|vem");
+        EXPECT_TRUE(kit.Draws()[d].loaded);
+    }
+    Release(sheet);
+    sheet = KitTexture{};
+    SetImageLoader(before);
 }
 
 }  // namespace
