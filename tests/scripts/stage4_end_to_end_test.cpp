@@ -182,8 +182,8 @@ TEST(Stage4EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
 
         ASSERT_TRUE(check.playback.finished);
         EXPECT_EQ(check.playback.trace.size(), check.live.trace.size());
-        EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame "
-                                            << check.firstDifference << " (" << check.part << ")";
+        EXPECT_EQ(check.firstDifference, 0)
+            << "playback leaves the live stage at stage frame " << check.firstDifference << " (" << check.part << ")";
     }
 }
 
