@@ -36,7 +36,9 @@ TEST(Stage4Replay, PlaybackRepeatsTheFormationAndVem)
         run.difficulty = difficulty;
         run.frames = kFrames;
         run.files = [](TempFolder& folder) {
-            StgWriter().Set(3, 0, "valid", 1).Set(3, 0, "delay", 30000).WriteTo(folder);
+            // A plain wait, below the wait-for-an-empty-field bias, which an
+            // empty field would end at once.
+            StgWriter().Set(3, 0, "valid", 1).Set(3, 0, "delay", 9000).WriteTo(folder);
         };
         run.input = [](HeadlessGame& game) {
             game.Hold(KIT_VK_Z, 1, 500);

@@ -872,14 +872,16 @@ TEST(StageScene, QuitRetryAndEnd)
         int32_t stageAfter;
     };
     // The menu's quit at frame 67 starts a 51-frame fade from frame 68;
-    // the test ends the closing phase on the frame after. The heroine dying
+    // the test ends the closing phase on the frame after, where the stage
+    // has no script yet (stage 4's own script ends it in the fade's last
+    // frame). The heroine dying
     // from frame 20 starts her fade at frame 120; it takes 101 frames.
     const Case cases[] = {
         {"practice quit", MODE_PRACTICE, 2, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -21, 2},
         {"arcade quit", MODE_ARCADE, 2, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -20, 2},
         {"replay quit", MODE_REPLAY, 2, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -11, 2},
-        {"arcade retry", MODE_ARCADE, 3, MENU, KIT_VK_RIGHT, 68 + 51, SCENE_STAGE, MODE_ARCADE, 0},
-        {"practice retry", MODE_PRACTICE, 3, MENU, KIT_VK_RIGHT, 68 + 51, SCENE_STAGE, MODE_PRACTICE, 3},
+        {"arcade retry", MODE_ARCADE, 3, MENU, KIT_VK_RIGHT, 68 + 50, SCENE_STAGE, MODE_ARCADE, 0},
+        {"practice retry", MODE_PRACTICE, 3, MENU, KIT_VK_RIGHT, 68 + 50, SCENE_STAGE, MODE_PRACTICE, 3},
         {"practice end", MODE_PRACTICE, 4, END_FLAG, 0, 30, SCENE_RESULT, MODE_PRACTICE, 4},
         {"replay end", MODE_REPLAY, 4, END_FLAG, 0, 30, SCENE_RESULT, MODE_REPLAY, 4},
         {"arcade death", MODE_ARCADE, 1, DEATH, 0, 120 + 100, SCENE_RESULT, MODE_ARCADE, 1},
