@@ -15,7 +15,9 @@ void UpdateStageEvents()
     if (PlayerState.state == PLAYER_DYING) return;
     switch (StageIndex) {
         case 0: UpdateStage1Events(); break;
-        default: break;  // stages 2 to 7: no script yet
+        case 1: UpdateStage2Events(); break;
+        case 2: UpdateStage3Events(); break;
+        default: break;  // stages 4 to 7: no script yet
     }
 }
 

@@ -21,9 +21,11 @@ enum StageEventFlag : int32_t {
 
 // Once per stage frame that is not paused, after the draw and the fade
 // step: nothing while the heroine is dying, otherwise the script of
-// StageIndex (none for stages 2 to 7 yet).
+// StageIndex (none for stages 4 to 7 yet).
 void UpdateStageEvents();
 void UpdateStage1Events();
+void UpdateStage2Events();
+void UpdateStage3Events();
 
 // The common steps.
 
