@@ -15,7 +15,8 @@ bool RusamiTalkTrigger(const ActorSlot& rival)
 }
 
 // The close orbit: radius down to 500 by 2 a frame, elevation up to
-// 3 pi / 7 (as a single-precision value) by 0.005.
+// 3 pi / 7 by 0.005. The target is the literal 1.3463969, which as a float
+// lies one step above 3 pi / 7 rounded.
 void StartCloseOrbit()
 {
     Stage3Scenery.radiusStep = -2.0f;
