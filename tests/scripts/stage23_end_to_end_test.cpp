@@ -30,15 +30,15 @@ namespace {
 
 struct StageCase {
     const char* name;
-    int32_t stage;       // StageIndex
-    int32_t records;     // shooters of the timeline
-    int32_t midCursor;   // the mid conversation starts once SpawnCursor exceeds it
+    int32_t stage;      // StageIndex
+    int32_t records;    // shooters of the timeline
+    int32_t midCursor;  // the mid conversation starts once SpawnCursor exceeds it
     int32_t rivalType;
     float entryX;
     float entryY;
-    int32_t track;       // requested after the boss conversation
+    int32_t track;  // requested after the boss conversation
     int32_t defeatEffect;
-    bool partners;       // slots 1 to 7 are cleared with an explosion each
+    bool partners;  // slots 1 to 7 are cleared with an explosion each
 };
 
 const StageCase kCases[] = {
@@ -108,10 +108,10 @@ struct Watch {
     uint32_t sceneAfter = SCENE_STAGE;
     int32_t endFlag = 0;
     // Stage 2's camera: the hit points and target of every fight frame.
-    int32_t firstUnder = -1;     // first frame with hp < 2000
-    float targetAtUnder = 0;     // the camera's target and step then
+    int32_t firstUnder = -1;  // first frame with hp < 2000
+    float targetAtUnder = 0;  // the camera's target and step then
     float stepAtUnder = 0;
-    bool climbedEarly = false;   // the target was 50 before that frame, after the dive
+    bool climbedEarly = false;  // the target was 50 before that frame, after the dive
     bool dived = false;
     // Stage 3's orbit once the waves are over.
     float elevationTarget = 0;
