@@ -54,8 +54,8 @@ std::vector<Seen> Play(int stage, int frames, const std::function<void(const See
         }
         if (PlayerState.invulnerability < 2) PlayerState.invulnerability = 2;
         const ActorSlot& a = Actors[0];
-        seen.push_back({StagePhase, a.actionFrame, a.action, a.hp, Stage2Scenery.cameraTarget,
-                        Stage2Scenery.cameraStep});
+        seen.push_back(
+            {StagePhase, a.actionFrame, a.action, a.hp, Stage2Scenery.cameraTarget, Stage2Scenery.cameraStep});
         script(seen.back());
         // X held turns a conversation's pages once its window is open.
         input.keys[KIT_VK_X] = StagePhase == STAGE_PHASE_MID_TALK || StagePhase == STAGE_PHASE_BOSS_TALK;
