@@ -15,10 +15,12 @@ void UpdateStageEvents()
     if (PlayerState.state == PLAYER_DYING) return;
     switch (StageIndex) {
         case 0: UpdateStage1Events(); break;
+        case 1: UpdateStage2Events(); break;
+        case 2: UpdateStage3Events(); break;
         case 3: UpdateStage4Events(); break;
         case 4: UpdateStage5Events(); break;
         case 5: UpdateStage6Events(); break;
-        default: break;  // stages 2, 3 and 7: no script yet
+        default: break;  // stage 7: no script yet
     }
 }
 

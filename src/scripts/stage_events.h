@@ -21,9 +21,11 @@ enum StageEventFlag : int32_t {
 
 // Once per stage frame that is not paused, after the draw and the fade
 // step: nothing while the heroine is dying, otherwise the script of
-// StageIndex (none for stages 2, 3 and 7 yet).
+// StageIndex (none for stage 7 yet).
 void UpdateStageEvents();
 void UpdateStage1Events();
+void UpdateStage2Events();
+void UpdateStage3Events();
 // Stage 4: the formation after the waves without a wait, then vem.
 void UpdateStage4Events();
 void UpdateStage5Events();

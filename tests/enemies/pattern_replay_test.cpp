@@ -45,6 +45,7 @@ struct Seen {
     int struck = 0;       // frames with an object in step 5
     bool cameraDived = false;
     bool orbitSet = false;
+    int talkFrames = 0;  // frames of the mid conversation
 };
 
 struct StageCase {
@@ -80,6 +81,11 @@ ReplayRun RunOf(const StageCase& c, int32_t difficulty, Seen& seen)
             input.keys[KIT_VK_X] = frame == 330;
         }
         if (CurrentScene != SCENE_STAGE) return;
+        // X held turns a conversation's pages once its window is open.
+        if (StagePhase == STAGE_PHASE_MID_TALK || StagePhase == STAGE_PHASE_BOSS_TALK) {
+            input.keys[KIT_VK_X] = true;
+            seen.talkFrames += StagePhase == STAGE_PHASE_MID_TALK;
+        }
         for (const EffectSlot& e : Effects) seen.bubbles += e.active == 1 && e.kind == STAGE2_BUBBLE_EFFECT;
         if (StageIndex == 2 && Stage3Scenery.mode == STAGE3_FLAT) seen.flatFrames += 1;
         if (StageIndex == 2 && seen.flatFrames > 0 && Stage3Scenery.mode == STAGE3_ORBIT) seen.orbitAfterFlat += 1;
@@ -117,8 +123,9 @@ void Stage3Modes(StgWriter& stg)
 
 // Stage 2: a strike among objects of the bodies it converts, a barrier
 // drifting toward the heroine, and gunners of the beam and volley patterns.
-// Stage 2 runs no event script yet: stage 1's would hold the heroine at her
-// entry and stop the waves for its conversation.
+// The spawn cursor passes 8 with the gunners: the stage script's mid
+// conversation stops the waves until its pages are turned, and the run is
+// longer by as much.
 void Stage2Armoury(StgWriter& stg)
 {
     // Objects of the bodies a strike converts, across the heroine's side of
@@ -139,11 +146,15 @@ void Stage2Armoury(StgWriter& stg)
     stg.Set(1, 12, "valid", 0);
 }
 
+// The mid conversation's frames: the window opens in 67, two pages, the
+// portrait fades in 51, and a margin.
+constexpr int kArmouryTalkFrames = 67 + 2 + 51 + 10;
+
 const StageCase kCases[] = {
     {"stage 1 writing other stages' blocks", 0, OtherStagesBlocks, 300},
     {"stage 2 diving", 1, Stage2Dive, 420},
     {"stage 3 modes", 2, Stage3Modes, 300},
-    {"stage 2 armoury", 1, Stage2Armoury, 420},
+    {"stage 2 armoury", 1, Stage2Armoury, 420 + kArmouryTalkFrames},
 };
 
 TEST(PatternReplay, LiveWithAPauseAndPlayedBackOnEveryDifficulty)
@@ -170,6 +181,8 @@ TEST(PatternReplay, LiveWithAPauseAndPlayedBackOnEveryDifficulty)
                 EXPECT_GT(seen.orbitAfterFlat, 0);
             }
             if (c.data == Stage2Armoury) {
+                EXPECT_GT(seen.talkFrames, 0);
+                EXPECT_LT(seen.talkFrames, kArmouryTalkFrames);
                 EXPECT_GT(seen.struck, 0);
                 EXPECT_GT(seen.beams[47], 0);                   // the bolt
                 EXPECT_GT(seen.beams[96] + seen.beams[97], 0);  // the barrier's exhaust

@@ -360,12 +360,17 @@ void WriteStageBlock(StgWriter& stg, int32_t stage, uint32_t seed)
 
 }  // namespace
 
-std::vector<uint8_t> ScriptedRunStageData()
+StgWriter ScriptedRunStages()
 {
     StgWriter stg;
     WriteStageBlock(stg, 0, 901);
     WriteStageBlock(stg, 1, 902);
-    return stg.Bytes();
+    return stg;
+}
+
+std::vector<uint8_t> ScriptedRunStageData()
+{
+    return ScriptedRunStages().Bytes();
 }
 
 // --- Playing a run ----------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/stg_writer.h"
+
 // A pause of live play: F2 opens the menu on kit frame `open`; X closes it
 // on kit frame `close`, which must leave room for its slide-in.
 struct ScriptedPause {
@@ -59,8 +61,10 @@ const std::vector<ScriptedRun>& ScriptedRuns();
 
 // The fixture's sprite, body and motion tables (multi-part bodies, a solid
 // body of every solid type) and its stg.dat image, whose stage blocks 0
-// and 1 hold moving solids and waves of lock-on targets.
+// and 1 hold moving solids and waves of lock-on targets. The writer, for
+// a test that alters a record before it writes the file.
 void SetScriptedRunTables();
+StgWriter ScriptedRunStages();
 std::vector<uint8_t> ScriptedRunStageData();
 
 // Plays one run live and back and appends its trace lines to `lines`.

@@ -20,6 +20,7 @@
 #include "support/headless_game.h"
 #include "support/random_call_log.h"
 #include "support/replay_check.h"
+#include "support/stg_writer.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -193,7 +194,13 @@ class WeaponReplay : public ::testing::TestWithParam<WeaponPair> {};
 TEST_P(WeaponReplay, PlaybackRepeatsEveryWeaponAndHyper)
 {
     const WeaponPair& pair = GetParam();
-    const std::vector<uint8_t> stageData = ScriptedRunStageData();
+    // Stage 2 and its block of the fixture, its ninth record due long after
+    // the run (a delay of 10000 or more would wait for an empty field): the
+    // spawn cursor never passes 8, so the stage script neither starts the
+    // mid conversation nor ends the waves, and nothing stops the plan.
+    StgWriter stages = ScriptedRunStages();
+    stages.Set(1, 8, "delay", 9000);
+    const std::vector<uint8_t> stageData = stages.Bytes();
     WeaponBot bot(Plan());
     RandomCallLog log(false);
     // The generator calls of each stage frame, in live play and playback.
@@ -202,8 +209,6 @@ TEST_P(WeaponReplay, PlaybackRepeatsEveryWeaponAndHyper)
     std::map<int32_t, RandomCallDigest>* calls = &liveCalls;
 
     ReplayRun run;
-    // Stage 2 and its block of the fixture: it runs no event script, so no
-    // entry hold or conversation stops the plan.
     run.stage = 1;
     run.mode = MODE_PRACTICE;
     run.weaponA = GetWeaponState(pair.weaponA);
@@ -219,7 +224,11 @@ TEST_P(WeaponReplay, PlaybackRepeatsEveryWeaponAndHyper)
         // The gauge is topped up here rather than by hits on targets.
         if (stageFrame % 150 == 0) PlayerState.hyper = 3.0f;
     };
-    run.onLiveFrame = [&bot](int, HeadlessFrameInput& input) { bot.Frame(input); };
+    int32_t framesOffTheWaves = 0;
+    run.onLiveFrame = [&](int, HeadlessFrameInput& input) {
+        framesOffTheWaves += StagePhase != STAGE_PHASE_WAVES;
+        bot.Frame(input);
+    };
 
     const ReplayPlay live = PlayLiveStage(run);
     // ASSERT: the playback and the comparisons need the whole live run.
@@ -230,6 +239,7 @@ TEST_P(WeaponReplay, PlaybackRepeatsEveryWeaponAndHyper)
     ASSERT_TRUE(playback.finished);
 
     // The live run went through the whole plan and every state of the pair.
+    EXPECT_EQ(framesOffTheWaves, 0) << "the stage script left the waves";
     EXPECT_TRUE(bot.Done());
     EXPECT_EQ(bot.TimedOut(), 0);
     for (int32_t state : pair.states) EXPECT_EQ(bot.StatesSeen().count(state), 1u) << pair.name << ": state " << state;
