@@ -154,9 +154,10 @@ void UpdateStage7Scenery()
 
 }  // namespace
 
-// Interim until the ending cinematic is built: it fills both.
+// Interim until the ending cinematic is built: it fills all three.
 void DrawEndingScenery() {}
 void StepEndingScenery() {}
+void CreateEndingScenery() {}
 
 void CreateStage7Scenery()
 {

@@ -77,6 +77,9 @@ void ReleaseStage7Scenery();
 
 // The ending cinematic's part of DrawStage7Scenery: the drawing of states
 // 10, 12, 13, 19, 20, 21, 22 and 30, and the steps that follow the common
-// update. They do nothing until the ending is built.
+// update; and the loading of the ending's models and pictures, which the
+// stage-7 script calls when the ending starts. They do nothing until the
+// ending is built.
 void DrawEndingScenery();
 void StepEndingScenery();
+void CreateEndingScenery();
