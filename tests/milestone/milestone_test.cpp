@@ -58,10 +58,10 @@ constexpr bool kStage7StandIn = true;
 constexpr int32_t kStage7EndsAt = 400;
 
 constexpr int32_t kLastStage = STAGE_COUNT - 1;
-constexpr int32_t kWornHp = 150;      // the wear stops here; the rest is her shots'
+constexpr int32_t kWornHp = 150;       // the wear stops here; the rest is her shots'
 constexpr int32_t kWearPerFrame = 15;  // per stage frame, once the target has lived kWearAfter frames
 constexpr int32_t kWearAfter = 60;
-constexpr int32_t kGaugeAt = 60;  // the stage frame at which her hyper gauge is filled
+constexpr int32_t kGaugeAt = 60;    // the stage frame at which her hyper gauge is filled
 constexpr int32_t kPauseFrom = 90;  // the live stage frame from which she opens the pause once
 constexpr int kFrameLimit = 60000;  // kit frames of one whole run
 
@@ -191,7 +191,7 @@ struct Watch {
     std::map<int32_t, std::set<int32_t>> playbackPhases;
     std::set<int32_t> actorTypes;
     std::set<int32_t> conversations;
-    std::set<int32_t> weaponStates;  // the heroine's action states while a weapon or hyper runs
+    std::set<int32_t> weaponStates;     // the heroine's action states while a weapon or hyper runs
     std::map<int32_t, int32_t> pauses;  // live: pauses opened by stage
     std::set<int32_t> stagesWithStandIn;
     int32_t results = 0;
@@ -263,8 +263,8 @@ void Fly(Watch& w, HeadlessFrameInput& input)
         return;
     }
     const int32_t f = StageFrame;
-    if (w.pauses[StageIndex] == 0 && f >= kPauseFrom && StagePhase == STAGE_PHASE_WAVES && FadeState.mode == FADE_NONE &&
-        f % 2 == 0) {
+    if (w.pauses[StageIndex] == 0 && f >= kPauseFrom && StagePhase == STAGE_PHASE_WAVES &&
+        FadeState.mode == FADE_NONE && f % 2 == 0) {
         hold(KIT_VK_I);
         w.pauseStep = 0;
         return;
@@ -340,10 +340,12 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
     InstallMilestoneDataSet(game.Folder());
 
     auto nameSteps = [](SceneDriver& d, const std::string& what, int32_t state) {
-        d.Press(what + ": a", [state] { return InResult(state) && ResultState.cursor == 0 && ResultState.nameLength == 0; },
+        d.Press(what + ": a",
+                [state] { return InResult(state) && ResultState.cursor == 0 && ResultState.nameLength == 0; },
                 {KIT_VK_RIGHT})
             .Press(what + ": take a", [state] { return InResult(state) && ResultState.cursor == 1; }, {KIT_VK_Z})
-            .Press(what + ": back", [state] { return InResult(state) && ResultState.nameLength == 1 && ResultState.cursor == 1; },
+            .Press(what + ": back",
+                   [state] { return InResult(state) && ResultState.nameLength == 1 && ResultState.cursor == 1; },
                    {KIT_VK_LEFT})
             .Press(what + ": to END", [state] { return InResult(state) && ResultState.cursor == 0; }, {KIT_VK_LEFT})
             .Press(what + ": END", [state] { return InResult(state) && ResultState.cursor == NAME_WHEEL_END; },
@@ -355,12 +357,11 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
         .Press("menu to arcade", [] { return InLobby(LOBBY_MENU) && LobbyState.cursor == MENU_PRACTICE; },
                {KIT_VK_DOWN})
         .Press("arcade", [] { return InLobby(LOBBY_MENU) && LobbyState.cursor == MENU_ARCADE; }, {KIT_VK_Z})
-        .Press(
-            "difficulty",
-            [difficulty] { return InLobby(LOBBY_DIFFICULTY) && LobbyState.cursor == difficulty; }, {KIT_VK_Z})
-        // The last stage's tally, then the run's summary.
-        .Press("last tally", [] { return InResult(RESULT_TALLY) && GameMode == MODE_ARCADE && StageIndex == kLastStage; },
+        .Press("difficulty", [difficulty] { return InLobby(LOBBY_DIFFICULTY) && LobbyState.cursor == difficulty; },
                {KIT_VK_Z})
+        // The last stage's tally, then the run's summary.
+        .Press("last tally",
+               [] { return InResult(RESULT_TALLY) && GameMode == MODE_ARCADE && StageIndex == kLastStage; }, {KIT_VK_Z})
         .Press("summary", [] { return InResult(RESULT_RANKING); }, {KIT_VK_Z});
     nameSteps(driver, "ranking name", RESULT_RANKING_NAME);
     driver.Press("save", [] { return InResult(RESULT_SAVE_PROMPT) && ResultState.cursor == 0; }, {KIT_VK_Z});
@@ -479,12 +480,9 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
     // Each stage took every phase of its script, in order; playback the same.
     const std::vector<int32_t> standard = {0, 7, 0, 4, 2, 6, 2, 5, 17};
     const std::map<int32_t, std::vector<int32_t>> phases = {
-        {0, standard},
-        {1, standard},
-        {2, standard},
-        {3, {0, 7, 0, 3, 2, 6, 2, 5, 17}},
-        {4, standard},
-        {5, {0, 7, 0, 2, 6, 2, 17}},
+        {0, standard}, {1, standard},
+        {2, standard}, {3, {0, 7, 0, 3, 2, 6, 2, 5, 17}},
+        {4, standard}, {5, {0, 7, 0, 2, 6, 2, 17}},
         {6, {0, 17}},  // stage 7: the stand-in's closing only
     };
     EXPECT_EQ(w.phases, phases);
