@@ -23,18 +23,35 @@ find "$build" -name '*.gcda' -delete
 
 objects="$build/CMakeFiles/game.dir/src"
 out="$build/unentered.txt"
-: >"$out"
-for folder in shell stage enemies scenery scripts rivals; do
-    find "$objects/$folder" -name '*.gcno' | sort | while read -r note; do
-        source=$(echo "$note" | sed "s|^$objects/||; s|\.o\.gcno\$||; s|\.gcno\$||")
-        # -f: a summary per function; -n: no .gcov files; -m: demangled.
-        (cd "$build" && gcov -f -n -m -o "$(dirname "$note")" "$note" 2>/dev/null) |
-            awk -v file="src/$source" '
-                /^Function / { name = substr($0, 11, length($0) - 11) }
-                /^Lines executed:0.00%/ && name != "" { print file ": " name }
-                /^Lines executed:/ { name = "" }
-                /^File / { exit }'
-    done >>"$out"
-done
+# gcov's JSON (-j -t: to stdout) names each function with the file that
+# holds it; only the game's own files count, headers of src/ included.
+find "$objects" -name '*.gcno' | sort | while read -r note; do
+    (cd "$build" && gcov -j -t -m -o "$(dirname "$note")" "$note" 2>/dev/null) || true
+done | python3 -c '
+import json, sys
+root = sys.argv[1] + "/src/"
+game = ("shell/", "stage/", "enemies/", "scenery/", "scripts/", "rivals/")
+entered, seen = set(), {}
+decoder = json.JSONDecoder()
+text = sys.stdin.read()
+at = 0
+while True:
+    while at < len(text) and text[at].isspace():
+        at += 1
+    if at >= len(text):
+        break
+    report, at = decoder.raw_decode(text, at)
+    for f in report["files"]:
+        path = f["file"]
+        if not path.startswith(root) or not path[len(root):].startswith(game):
+            continue
+        for fn in f["functions"]:
+            key = (path[len(root) - 4:], fn["start_line"], fn["demangled_name"])
+            seen[key] = True
+            if fn["execution_count"] > 0:
+                entered.add(key)
+for path, line, name in sorted(k for k in seen if k not in entered):
+    print("%s:%d: %s" % (path, line, name))
+' "$root" >"$out"
 cat "$out"
 echo "$(wc -l <"$out") functions never entered (list in $out)"

@@ -188,7 +188,8 @@ struct Watch {
     std::vector<int32_t> visitStage;
     std::vector<int32_t> visitMode;
     std::map<int32_t, std::vector<int32_t>> phases;  // live: by stage, each phase as it was entered
-    std::map<int32_t, std::set<int32_t>> playbackPhases;
+    std::map<int32_t, std::vector<int32_t>> playbackPhases;
+    std::vector<int32_t> clashFrame;  // by visit: the first StageFrame in phase 13, -1 for none
     std::set<int32_t> actorTypes;
     std::set<int32_t> conversations;
     std::set<int32_t> weaponStates;     // the heroine's action states while a weapon or hyper runs
@@ -301,9 +302,9 @@ void Fly(Watch& w, HeadlessFrameInput& input)
 void Observe(Watch& w)
 {
     const bool live = GameMode < MODE_FIRST_PLAYBACK;
-    std::vector<int32_t>& phases = w.phases[StageIndex];
-    if (live && (phases.empty() || phases.back() != StagePhase)) phases.push_back(StagePhase);
-    if (!live) w.playbackPhases[StageIndex].insert(StagePhase);
+    std::vector<int32_t>& phases = live ? w.phases[StageIndex] : w.playbackPhases[StageIndex];
+    if (phases.empty() || phases.back() != StagePhase) phases.push_back(StagePhase);
+    if (StagePhase == STAGE_PHASE_CLASH && w.clashFrame.back() < 0) w.clashFrame.back() = StageFrame;
     for (const ActorSlot& a : Actors) {
         if (a.active == 1) w.actorTypes.insert(a.type);
     }
@@ -388,6 +389,7 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
             w.visits.emplace_back();
             w.visitStage.push_back(StageIndex);
             w.visitMode.push_back(GameMode);
+            w.clashFrame.push_back(-1);
             w.lastStageFrame = -1;
             w.tallyStep = 0;
             // A stage start keeps the popups and the conversation window of
@@ -432,15 +434,6 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
     printf("[ milestone ] %s: %d kit frames, %lld stage frames, %.1f s\n", c.name, game.Record().framesRun,
            static_cast<long long>(stageFrames), seconds);
 
-    auto list = [](const auto& values) {
-        std::string text;
-        for (int32_t v : values) text += std::to_string(v) + " ";
-        return text;
-    };
-    printf("types %s\nconversations %s\nweapon states %s\n", list(w.actorTypes).c_str(), list(w.conversations).c_str(),
-           list(w.weaponStates).c_str());
-    for (const auto& [stage, phases] : w.phases) printf("stage %d phases %s\n", stage + 1, list(phases).c_str());
-    for (const auto& [a, b] : tallyWeapons) printf("weapons %d %d\n", a, b);
     ASSERT_TRUE(driver.AllDone()) << "waiting for: " << driver.Waiting() << " (scene " << CurrentScene << ", stage "
                                   << StageIndex << ", phase " << StagePhase << ", frame " << StageFrame << ")";
     EXPECT_EQ(CurrentScene, SCENE_QUIT);
@@ -471,23 +464,34 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
                                      ACTOR_HARVO_ARM};
     for (int32_t type : types) EXPECT_EQ(w.actorTypes.count(type), 1u) << "actor type " << type;
     EXPECT_EQ(w.conversations, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15}));
+    // Each tally moved both weapons on to the next choosable ones.
+    const std::vector<std::pair<int32_t, int32_t>> weapons = {{1, 3},   {4, 5},   {6, 7}, {8, 9},
+                                                              {10, 11}, {12, 15}, {1, 3}};
+    EXPECT_EQ(tallyWeapons, weapons);
     // Every weapon and every hyper form fired in the run.
     for (int32_t index = 0; index < WEAPON_INDEX_COUNT; ++index) {
         if (!IsWeaponChoosable(index)) continue;
         EXPECT_EQ(w.weaponStates.count(WeaponDefs[index].actionState), 1u) << "weapon " << index;
         EXPECT_EQ(w.weaponStates.count(WeaponDefs[index].hyperState), 1u) << "hyper of weapon " << index;
     }
-    // Each stage took every phase of its script, in order; playback the same.
+    // Each stage took every phase of its script, in order, and so did its
+    // playback. (Stage 7's playback leaves the live run at the clash: from
+    // phase 13 it goes to 5 and 17, with no ending.)
     const std::vector<int32_t> standard = {0, 7, 0, 4, 2, 6, 2, 5, 17};
-    const std::map<int32_t, std::vector<int32_t>> phases = {
-        {0, standard}, {1, standard},
-        {2, standard}, {3, {0, 7, 0, 3, 2, 6, 2, 5, 17}},
-        {4, standard}, {5, {0, 7, 0, 2, 6, 2, 17}},
-        {6, {0, 17}},  // stage 7: the stand-in's closing only
+    struct StageFlow {
+        std::vector<int32_t> live;
+        std::vector<int32_t> playback;
     };
-    EXPECT_EQ(w.phases, phases);
-    for (const auto& [stage, taken] : phases) {
-        EXPECT_EQ(w.playbackPhases[stage], std::set<int32_t>(taken.begin(), taken.end())) << "stage " << stage + 1;
+    const std::map<int32_t, StageFlow> flows = {
+        {0, {standard, standard}}, {1, {standard, standard}},
+        {2, {standard, standard}}, {3, {{0, 7, 0, 3, 2, 6, 2, 5, 17}, {0, 7, 0, 3, 2, 6, 2, 5, 17}}},
+        {4, {standard, standard}}, {5, {{0, 7, 0, 2, 6, 2, 17}, {0, 7, 0, 2, 6, 2, 17}}},
+        {6, {{0, 17}, {0, 17}}},  // stage 7: the stand-in's closing only
+    };
+    for (const auto& [stage, flow] : flows) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage + 1);
+        EXPECT_EQ(w.phases[stage], flow.live);
+        EXPECT_EQ(w.playbackPhases[stage], flow.playback);
     }
 
     // The replay of all seven stages on the run's difficulty, named "a",
@@ -514,10 +518,19 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
         EXPECT_EQ(w.visitStage[playback], s);
         EXPECT_EQ(w.visitMode[live], MODE_ARCADE);
         EXPECT_EQ(w.visitMode[playback], MODE_REPLAY);
-        EXPECT_EQ(w.visits[playback].size(), w.visits[live].size());
+        // Up to the clash's decision when there is one, else to the end.
+        StageTrace liveTrace = w.visits[live];
+        StageTrace playbackTrace = w.visits[playback];
+        const int32_t clash = w.clashFrame[live];
+        if (clash >= 0) {
+            liveTrace.erase(liveTrace.upper_bound(clash), liveTrace.end());
+            playbackTrace.erase(playbackTrace.upper_bound(clash), playbackTrace.end());
+        } else {
+            EXPECT_EQ(playbackTrace.size(), liveTrace.size());
+        }
         std::string part;
         // The pause menu opens only in the live run.
-        EXPECT_EQ(FirstDifference(w.visits[live], w.visits[playback], part, {"pause menu"}), 0) << part;
+        EXPECT_EQ(FirstDifference(liveTrace, playbackTrace, part, {"pause menu"}), 0) << part;
         EXPECT_EQ(w.pauses[s], 1) << "one pause in each live stage";
     }
 }
