@@ -61,9 +61,10 @@ constexpr int32_t kLastStage = STAGE_COUNT - 1;
 constexpr int32_t kWornHp = 150;       // the wear stops here; the rest is her shots'
 constexpr int32_t kWearPerFrame = 15;  // per stage frame, once the target has lived kWearAfter frames
 constexpr int32_t kWearAfter = 60;
-constexpr int32_t kGaugeAt = 60;    // the stage frame at which her hyper gauge is filled
-constexpr int32_t kPauseFrom = 90;  // the live stage frame from which she opens the pause once
-constexpr int kFrameLimit = 60000;  // kit frames of one whole run
+constexpr int32_t kHoldFrames = 240;  // the wear rests this long at two thirds and at one third of maxHp
+constexpr int32_t kGaugeAt = 60;      // the stage frame at which her hyper gauge is filled
+constexpr int32_t kPauseFrom = 90;    // the live stage frame from which she opens the pause once
+constexpr int kFrameLimit = 60000;    // kit frames of one whole run
 
 struct DifficultyCase {
     const char* name;
@@ -189,6 +190,8 @@ struct Watch {
     std::vector<int32_t> visitMode;
     std::map<int32_t, std::vector<int32_t>> phases;  // live: by stage, each phase as it was entered
     std::map<int32_t, std::vector<int32_t>> playbackPhases;
+    int32_t vemFrames = 0;            // stage frames of the fight with vem, clock running
+    std::map<int32_t, int32_t> held;  // by actor slot: stage frames the wear has rested at its mark
     std::vector<int32_t> clashFrame;  // by visit: the first StageFrame in phase 13, -1 for none
     std::set<int32_t> actorTypes;
     std::set<int32_t> conversations;
@@ -229,11 +232,39 @@ void StageFrameScript(Watch& w)
             break;
         }
     }
+    // The wear rests at two thirds and at one third of maxHp, so that the
+    // attacks a rival chooses by her hit points come.
     if (StageClockRunning == 1 && !Talking()) {
-        for (ActorSlot& a : Actors) {
-            if (a.active == 1 && a.targetable == 1 && a.lifeFrame >= kWearAfter && a.hp > kWornHp) {
-                a.hp = std::max(kWornHp, a.hp - kWearPerFrame);
+        for (int32_t s = 0; s < ACTOR_COUNT; ++s) {
+            ActorSlot& a = Actors[s];
+            if (a.active == 1 && a.type == ACTOR_VEM) {
+                // Vem by her own clock, so that both vanish attacks come:
+                // below two thirds, below one third, then a last blow.
+                w.vemFrames += 1;
+                if (w.vemFrames == 350) a.hp = std::min(a.hp, 5000);
+                if (w.vemFrames == 1100) a.hp = std::min(a.hp, 2000);
+                if (w.vemFrames < 1900) a.hp = std::max(a.hp, 1000);  // her shots wait for the line attack
+                if (w.vemFrames >= 1900) a.hp = std::min(a.hp, 10);
+                continue;
             }
+            if (a.active != 1 || a.targetable != 1 || a.lifeFrame < kWearAfter || a.hp <= kWornHp) continue;
+            int32_t mark = kWornHp;
+            for (int32_t third : {2 * a.maxHp / 3, a.maxHp / 3}) {
+                if (a.hp >= third) {
+                    mark = std::max(mark, third);
+                    break;
+                }
+            }
+            const int32_t hp = std::max(mark, a.hp - kWearPerFrame);
+            if (hp == a.hp && mark > kWornHp) {
+                // Resting at a mark; then on below it.
+                if (++w.held[s] >= kHoldFrames) {
+                    a.hp = hp - 1;
+                    w.held[s] = 0;
+                }
+                continue;
+            }
+            a.hp = hp;
         }
     }
     if (kStage7StandIn && StageIndex == kLastStage) {
@@ -390,6 +421,8 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
             w.visitStage.push_back(StageIndex);
             w.visitMode.push_back(GameMode);
             w.clashFrame.push_back(-1);
+            w.held.clear();
+            w.vemFrames = 0;
             w.lastStageFrame = -1;
             w.tallyStep = 0;
             // A stage start keeps the popups and the conversation window of
