@@ -1,5 +1,7 @@
 // Tilia's lists, choosers, special and drawing, called directly on slot 0
 // on every difficulty; the draws are read from the generator-call log.
+#include "rivals/stage7_special.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "actor_fixture.h"
 #include "kit/random.h"
-#include "rivals/stage7_special.h"
 #include "shell/geometry.h"
 #include "stage/screen_effects.h"
 #include "support/random_call_log.h"
@@ -191,8 +192,9 @@ TEST_F(TiliaSpecialTest, ChoosersDrawOnceAndSwapAtTheirGates)
             SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << " chooser " << c.code << " hp " << c.hp);
             ActorSlot& tilia = Tilia(c.code, 0);
             // Each chooser where its list holds it.
-            void (*const current)(ActorSlot*) =
-                c.code == 100 ? SetActionListTilia1 : c.code == 101 ? SetActionListTilia2 : SetActionListTilia3;
+            void (*const current)(ActorSlot*) = c.code == 100   ? SetActionListTilia1
+                                                : c.code == 101 ? SetActionListTilia2
+                                                                : SetActionListTilia3;
             current(&tilia);
             const int32_t index = c.code == 100 ? 4 : c.code == 101 ? 5 : 1;
             tilia.actionIndex = index;
@@ -437,7 +439,7 @@ TEST_F(TiliaSpecialTest, PhasesBeamsAndDrawsOfEveryCall)
             for (size_t ph = 0; ph < phases.size(); ++ph) {
                 const auto [m, exchanged] = phases[ph];
                 const bool small = m < 20 || m > 100;
-                const float scale = m < 20 ? static_cast<float>(m * 0.05)
+                const float scale = m < 20    ? static_cast<float>(m * 0.05)
                                     : m > 100 ? static_cast<float>(1 - (m - 100) * 0.05)
                                               : 1.0f;
                 for (int set = 0; set < 2; ++set) {
@@ -472,9 +474,9 @@ TEST_F(TiliaSpecialTest, OverlapsCarryTwoBeamsPerAngle)
         int32_t t;
         bool overlap;
     };
-    const Case cases[] = {{99, false},  {100, true}, {119, true}, {120, false}, {199, false}, {200, true},
-                          {219, true},  {220, false}, {300, true}, {319, true}, {400, true},  {419, true},
-                          {420, false}, {519, false}};
+    const Case cases[] = {{99, false}, {100, true}, {119, true},  {120, false}, {199, false},
+                          {200, true}, {219, true}, {220, false}, {300, true},  {319, true},
+                          {400, true}, {419, true}, {420, false}, {519, false}};
     for (int32_t difficulty : kDifficulties) {
         Difficulty = difficulty;
         const int32_t n = ArmsPerSet(difficulty);
@@ -565,10 +567,10 @@ TEST_F(TiliaSpecialTest, FacingTurnsByDifficulty)
         double turn;
     };
     const Case cases[] = {
-        {DIFFICULTY_EASY, 49, 0},       {DIFFICULTY_EASY, 50, 0.012},   {DIFFICULTY_EASY, 400, 0.012},
-        {DIFFICULTY_NORMAL, 49, 0},     {DIFFICULTY_NORMAL, 50, 0.015}, {DIFFICULTY_NORMAL, 551, 0.015},
-        {DIFFICULTY_HARD, 50, 0.015},   {DIFFICULTY_HARD, 150, 0.015},  {DIFFICULTY_HARD, 151, 0.020},
-        {DIFFICULTY_HARD, 300, 0.020},  {DIFFICULTY_HARD, 301, 0.025},  {DIFFICULTY_HARD, 551, 0.025},
+        {DIFFICULTY_EASY, 49, 0},      {DIFFICULTY_EASY, 50, 0.012},   {DIFFICULTY_EASY, 400, 0.012},
+        {DIFFICULTY_NORMAL, 49, 0},    {DIFFICULTY_NORMAL, 50, 0.015}, {DIFFICULTY_NORMAL, 551, 0.015},
+        {DIFFICULTY_HARD, 50, 0.015},  {DIFFICULTY_HARD, 150, 0.015},  {DIFFICULTY_HARD, 151, 0.020},
+        {DIFFICULTY_HARD, 300, 0.020}, {DIFFICULTY_HARD, 301, 0.025},  {DIFFICULTY_HARD, 551, 0.025},
     };
     std::vector<SpecialCall> runs[3];
     for (int32_t difficulty : kDifficulties) {
@@ -666,6 +668,7 @@ TEST_F(TiliaSpecialTest, DrawingCells)
         {25, 37, 0, left, 0, {340, 60, 389, 119}, 25, R},
         {25, 29, 0, right, 0, {390, 60, 439, 119}, 25, R},
         {27, 7, 0, left, 0, {340, 60, 389, 119}, 25, R},
+        {26, 3, 0, -2.0f, 0, {290, 60, 339, 119}, 25, R},  // left, below -pi/2: not exchanged
         {28, 50, 0, left, 0, {390, 60, 439, 119}, 25, R},
         {80, 13, 0, left, 0, {200, 280, 249, 339}, 25, R},
         {81, 40, 0, left, 0, {0, 280, 49, 339}, 25, R},
