@@ -332,7 +332,6 @@ void SetActionListTilia3(ActorSlot* slot)
 // A swap still makes the draw; its choice is dropped for entry 0.
 void TiliaChoose(int32_t slot, int32_t code)
 {
-    const RandomCallerScope caller("TiliaChoose");
     ActorSlot& tilia = Actors[slot];
     const int32_t r = DrawChooserNumber(300);
     tilia.action = r >= 150 ? TILIA_VOLLEYS : TILIA_FANS;
@@ -348,7 +347,6 @@ void TiliaChoose(int32_t slot, int32_t code)
 
 void TiliaSpecial(int32_t slot, int32_t code)
 {
-    const RandomCallerScope caller("TiliaSpecial");
     if (code == TILIA_GLIDE_TOP) {
         GlideToTop(Actors[slot]);
     } else if (code >= TILIA_CUT_IN_EASY && code <= TILIA_CUT_IN_NORMAL) {

@@ -207,7 +207,6 @@ TEST_F(TiliaSpecialTest, ChoosersDrawOnceAndSwapAtTheirGates)
             EXPECT_EQ(draw.function, RANDOM_CALL_INT);
             EXPECT_EQ(draw.min, 0);
             EXPECT_EQ(draw.max, 300);
-            EXPECT_EQ(draw.routine, "TiliaChoose");
             EXPECT_EQ(tilia.actionFrame, 0);
             EXPECT_EQ(tilia.lifeFrame, 77) << "the tail is the update's";
             if (c.list == 0) {
@@ -416,7 +415,6 @@ TEST_F(TiliaSpecialTest, PhasesBeamsAndDrawsOfEveryCall)
             ASSERT_EQ(call.draws.size(), ranges.size());
             for (size_t k = 0; k < ranges.size(); ++k) {
                 EXPECT_EQ(call.draws[k].function, RANDOM_CALL_FLOAT);
-                EXPECT_EQ(call.draws[k].routine, "TiliaSpecial");
                 EXPECT_EQ(call.draws[k].min, ranges[k].first);
                 EXPECT_EQ(call.draws[k].max, ranges[k].second);
             }
