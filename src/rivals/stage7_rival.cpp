@@ -160,9 +160,9 @@ struct DashRingDef {
 };
 
 constexpr DashRingDef DashRings[3] = {
-    {20, 3, {0, -2, -4}},       // EASY: 60 shots
-    {24, 4, {0, -2, -4, -6}},   // NORMAL: 96
-    {30, 4, {0, -3, -6, -9}},   // HARD: 120
+    {20, 3, {0, -2, -4}},      // EASY: 60 shots
+    {24, 4, {0, -2, -4, -6}},  // NORMAL: 96
+    {30, 4, {0, -3, -6, -9}},  // HARD: 120
 };
 
 // 2: three dashes, 61 frames. Each ring leaves from where she stands
@@ -238,19 +238,22 @@ void TiliaStar(int32_t slot)
         const double h = tilia.heading;
         switch (DifficultyRow()) {
             case DIFFICULTY_EASY:
-                for (int32_t i = 0; i < 3; ++i) FireHeavyShot(slot, SHOT_STAR, tilia.x, tilia.y, h + i * 2 * M_PI / 3, -20);
+                for (int32_t i = 0; i < 3; ++i)
+                    FireHeavyShot(slot, SHOT_STAR, tilia.x, tilia.y, h + i * 2 * M_PI / 3, -20);
                 for (int32_t i = 0; i < 3; ++i) {
                     FireHeavyShot(slot, SHOT_STAR, tilia.x, tilia.y, h + M_PI / 3 + i * 2 * M_PI / 3, -20);
                 }
                 break;
             case DIFFICULTY_HARD:
-                for (int32_t i = 0; i < 5; ++i) FireHeavyShot(slot, SHOT_STAR, tilia.x, tilia.y, h + i * 2 * M_PI / 5, -10);
+                for (int32_t i = 0; i < 5; ++i)
+                    FireHeavyShot(slot, SHOT_STAR, tilia.x, tilia.y, h + i * 2 * M_PI / 5, -10);
                 for (int32_t i = 0; i < 5; ++i) {
                     FireHeavyShot(slot, SHOT_STAR, tilia.x, tilia.y, h + M_PI / 5 + i * 2 * M_PI / 5, -10);
                 }
                 break;
             default: {
-                const double offsets[] = {M_PI / 4, -M_PI / 4, 3 * M_PI / 4, -3 * M_PI / 4, 0, M_PI, M_PI / 2, -M_PI / 2};
+                const double offsets[] = {M_PI / 4, -M_PI / 4, 3 * M_PI / 4, -3 * M_PI / 4,
+                                          0,        M_PI,      M_PI / 2,     -M_PI / 2};
                 for (double offset : offsets) FireHeavyShot(slot, SHOT_STAR, tilia.x, tilia.y, h + offset, -20);
                 break;
             }
