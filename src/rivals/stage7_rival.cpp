@@ -432,6 +432,8 @@ void TiliaRain(int32_t slot)
             FireShot(slot, SHOT_NEEDLE, sx, sy, PI_F);
         }
         PlaySE(SE_NOISE21_SHOOT09);
+        // The ring draws its own start age inside the call.
+        const RandomCallerScope ring("SpawnEffect");
         SpawnEffect(EFFECT_POINT_BLANK_RING, sx, sy, PI_F, 0);
     }
     EndEdgeBarrage(tilia);
