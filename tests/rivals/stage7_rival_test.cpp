@@ -257,7 +257,9 @@ TEST_F(TiliaTest, CutSceneThenFlyIn)
             EXPECT_EQ(tilia.hitShape.radius, 0);
             EXPECT_EQ(tilia.actionIndex, 0);
             // Only the incremented t 50 writes it: a later change stays.
-            const int32_t mode = call < 50 ? STAGE7_CAMERA_STILL : call == 50 ? STAGE7_CAMERA_LEVEL : STAGE7_CAMERA_SWAY;
+            const int32_t mode = call < 50    ? STAGE7_CAMERA_STILL
+                                 : call == 50 ? STAGE7_CAMERA_LEVEL
+                                              : STAGE7_CAMERA_SWAY;
             EXPECT_EQ(Stage7Scenery.rotationMode, mode);
             if (call == 50) Stage7Scenery.rotationMode = STAGE7_CAMERA_SWAY;
             EXPECT_EQ(PlayerState.state, PLAYER_SINK);
@@ -350,7 +352,8 @@ TEST_F(TiliaTest, VolleysDrawEachOffsetsYBeforeItsX)
         int32_t firstVolley;
         int volleys;
     };
-    const Case cases[] = {{TILIA_VOLLEYS, 180, 10, 6}, {TILIA_VOLLEYS_HARD, 220, 12, 10}, {TILIA_VOLLEYS_EASY, 160, 12, 5}};
+    const Case cases[] = {
+        {TILIA_VOLLEYS, 180, 10, 6}, {TILIA_VOLLEYS_HARD, 220, 12, 10}, {TILIA_VOLLEYS_EASY, 160, 12, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         Difficulty = c.action == TILIA_VOLLEYS ? N : c.action == TILIA_VOLLEYS_HARD ? H : E;
@@ -502,13 +505,18 @@ TEST_F(TiliaTest, EdgeBarrageWindowsAndRadius)
         int32_t type;
     };
     const Case cases[] = {
-        {TILIA_RAIN, 105, 59, 433},  {TILIA_RAIN_HARD, 102, 100, 433}, {TILIA_RAIN_EASY, 105, 43, 433},
-        {TILIA_BOLTS, 100, 6, 440},  {TILIA_BOLTS_HARD, 120, 7, 440}, {TILIA_BOLTS_EASY, 120, 5, 440},
+        {TILIA_RAIN, 105, 59, 433}, {TILIA_RAIN_HARD, 102, 100, 433}, {TILIA_RAIN_EASY, 105, 43, 433},
+        {TILIA_BOLTS, 100, 6, 440}, {TILIA_BOLTS_HARD, 120, 7, 440},  {TILIA_BOLTS_EASY, 120, 5, 440},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         const bool rain = c.type == 433;
-        const int32_t period = c.action == 35 ? 5 : c.action == 36 ? 3 : c.action == 37 ? 7 : c.action == 45 ? 50 : c.action == 46 ? 40 : 60;
+        const int32_t period = c.action == 35   ? 5
+                               : c.action == 36 ? 3
+                               : c.action == 37 ? 7
+                               : c.action == 45 ? 50
+                               : c.action == 46 ? 40
+                                                : 60;
         Difficulty = c.action == 35 || c.action == 45 ? N : c.action == 36 || c.action == 46 ? H : E;
         ActorSlot& tilia = Tilia(c.action, 0);
         PlayerState.y = 333;
@@ -667,8 +675,8 @@ TEST_F(TiliaTest, StarDirections)
         {E, {0, 2 * p / 3, 4 * p / 3, p / 3, p / 3 + 2 * p / 3, p / 3 + 4 * p / 3}, -20},
         {N, {p / 4, -p / 4, 3 * p / 4, -3 * p / 4, 0, p, p / 2, -p / 2}, -20},
         {H,
-         {0, 2 * p / 5, 4 * p / 5, 6 * p / 5, 8 * p / 5, p / 5, p / 5 + 2 * p / 5, p / 5 + 4 * p / 5,
-          p / 5 + 6 * p / 5, p / 5 + 8 * p / 5},
+         {0, 2 * p / 5, 4 * p / 5, 6 * p / 5, 8 * p / 5, p / 5, p / 5 + 2 * p / 5, p / 5 + 4 * p / 5, p / 5 + 6 * p / 5,
+          p / 5 + 8 * p / 5},
          -10},
     };
     for (const Case& c : cases) {
