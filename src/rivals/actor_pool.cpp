@@ -12,6 +12,8 @@
 #include "rivals/stage4_rival.h"
 #include "rivals/stage5_rival.h"
 #include "rivals/stage6_rival.h"
+#include "rivals/stage7_rival.h"
+#include "rivals/stage7_special.h"
 #include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
@@ -37,7 +39,7 @@ constexpr std::array ActorUpdateRows{
     ActorRoutineRow{ACTOR_PEL, UpdatePel},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, UpdateVemLaserLine},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, UpdateLisentOrbiter},
-    ActorRoutineRow{ACTOR_TILIA, DoNothing},
+    ActorRoutineRow{ACTOR_TILIA, UpdateTilia},
     ActorRoutineRow{ACTOR_TILIA_INTRO, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_ALLY, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_CLASH, DoNothing},
@@ -67,7 +69,7 @@ constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_PEL, DrawPel},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, DrawVemLaserLine},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
-    ActorRoutineRow{ACTOR_TILIA, DoNothing},
+    ActorRoutineRow{ACTOR_TILIA, DrawTilia},
     ActorRoutineRow{ACTOR_TILIA_INTRO, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_ALLY, DoNothing},
     ActorRoutineRow{ACTOR_TILIA_CLASH, DoNothing},
