@@ -25,11 +25,13 @@ namespace {
 
 // Entry 0 is never read: the entry goes straight to action 1 at index 0.
 constexpr int32_t TiliaAllyList[] = {
-    TILIA_ALLY_MOVE, TILIA_ALLY_MOVE, TILIA_ALLY_BURST, TILIA_ALLY_MOVE, TILIA_ALLY_MOVE,  TILIA_ALLY_MOVE,
-    TILIA_ALLY_BURST, TILIA_ALLY_MOVE, TILIA_ALLY_MOVE, TILIA_ALLY_MOVE, TILIA_ALLY_BURST, TILIA_ALLY_MOVE,
-    TILIA_ALLY_MOVE, TILIA_ALLY_MOVE, TILIA_ALLY_BURST, TILIA_ALLY_MOVE, TILIA_ALLY_MOVE,  TILIA_ALLY_BURST,
-    TILIA_ALLY_MOVE, TILIA_ALLY_BEAM, TILIA_ALLY_MOVE, TILIA_ALLY_BURST, TILIA_ALLY_MOVE, TILIA_ALLY_BEAM,
-    TILIA_ALLY_MOVE, TILIA_ALLY_BURST, TILIA_ALLY_BEAM, -15,
+    TILIA_ALLY_MOVE, TILIA_ALLY_MOVE,  TILIA_ALLY_BURST, TILIA_ALLY_MOVE,
+    TILIA_ALLY_MOVE, TILIA_ALLY_MOVE,  TILIA_ALLY_BURST, TILIA_ALLY_MOVE,
+    TILIA_ALLY_MOVE, TILIA_ALLY_MOVE,  TILIA_ALLY_BURST, TILIA_ALLY_MOVE,
+    TILIA_ALLY_MOVE, TILIA_ALLY_MOVE,  TILIA_ALLY_BURST, TILIA_ALLY_MOVE,
+    TILIA_ALLY_MOVE, TILIA_ALLY_BURST, TILIA_ALLY_MOVE,  TILIA_ALLY_BEAM,
+    TILIA_ALLY_MOVE, TILIA_ALLY_BURST, TILIA_ALLY_MOVE,  TILIA_ALLY_BEAM,
+    TILIA_ALLY_MOVE, TILIA_ALLY_BURST, TILIA_ALLY_BEAM,  -15,
 };
 
 constexpr int32_t COMPANION_HP = 9000;
@@ -495,8 +497,8 @@ void DrawTiliaAlly(int32_t slot)
         }
         case TILIA_ALLY_BEAM: DrawAllyTurned(ally, Cell(60 * std::min(t / 3, 3), 60, 60, 60)); break;
         default: {
-            const KitRect dst = std::fabs(ally.facing) <= PI_F / 2 ? Mirrored(ally.x, ally.y, 30, 30)
-                                                                    : Around(ally.x, ally.y, 30, 30);
+            const KitRect dst =
+                std::fabs(ally.facing) <= PI_F / 2 ? Mirrored(ally.x, ally.y, 30, 30) : Around(ally.x, ally.y, 30, 30);
             Draw(RivalSheet(), dst, 0, Cell(60 * ((t / 4) % 2), 0, 60, 60), WHITE, KIT_BLEND_ALPHA);
             break;
         }
