@@ -35,7 +35,6 @@ constexpr int32_t TiliaAllyList[] = {
 };
 
 constexpr int32_t COMPANION_HP = 9000;
-constexpr int32_t CLASH_MAX_HP = 1000;
 constexpr int32_t SHOT_ALLY_BURST_A = 411;
 constexpr int32_t SHOT_ALLY_BURST_B = 412;
 constexpr int32_t SHOT_ALLY_BOLT = 413;
