@@ -1,85 +1,70 @@
-// The companion drawn by the stage frame on the gl back end, from the
-// generated data set's sheets: the ally's burst spreading out, and the
-// clash doubles in their dash with their trails. With RIVAL_SHOTS naming a
-// folder, each frame is also written there as a PPM picture to look at.
+// The companion drawn on the gl back end from fixture sheets, after some
+// frames of the actor, shot and effect updates, in the stage draw's order
+// of layers: the ally's burst spreading out, and the clash doubles in their
+// dash with their trails. Set COMPANION_GL_SAMPLE_DIR to a folder to keep
+// each frame as a picture.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <vector>
 
-#include "kit/kit.h"
+#include "actor_gl_fixture.h"
 #include "rivals/companion.h"
-#include "shell/fade.h"
-#include "shell/main.h"
-#include "stage/effects.h"
-#include "stage/game_state.h"
-#include "stage/player.h"
-#include "stage/shots/beams.h"
-#include "stage/shots/energy_shots.h"
-#include "stage/stage_draw.h"
-#include "stage/stage_scene.h"
-#include "support/data_set.h"
-#include "support/gl_kit.h"
 
 namespace {
 
-void WriteShot(const KitImage& image, const char* name)
+// A sheet of discs, one in every `cell`-pixel cell, with a notch to the
+// right so that turns show; the hue changes by row.
+std::vector<uint8_t> DiscSheetPixels(int cell, uint8_t red, uint8_t green, uint8_t blue)
 {
-    const char* folder = getenv("RIVAL_SHOTS");
-    if (!folder) return;
-    const std::string path = std::string(folder) + "/" + name + ".ppm";
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file) return;
-    fprintf(file, "P6\n%d %d\n255\n", image.width, image.height);
-    for (uint32_t p : image.pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                      static_cast<unsigned char>(p)};
-        fwrite(rgb, 1, 3, file);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(kSheetSide) * kSheetSide * 4);
+    const int radius = cell * 2 / 5;
+    for (int y = 0; y < kSheetSide; ++y) {
+        for (int x = 0; x < kSheetSide; ++x) {
+            const int cx = x % cell - cell / 2;
+            const int cy = y % cell - cell / 2;
+            const int row = y / cell;
+            const bool on = cx * cx + cy * cy < radius * radius || (cx > 0 && cx < cell / 2 && cy > -4 && cy < 4);
+            const uint8_t r = static_cast<uint8_t>(red * (3 + row % 5) / 7);
+            const uint8_t a = on ? 255 : 0;
+            for (uint8_t channel : {blue, green, r, a}) bytes.push_back(channel);
+        }
     }
-    fclose(file);
+    return bytes;
 }
 
-struct Frames {
-    KitImage bare;
-    KitImage drawn;
+class CompanionGl : public ActorGlTest {
+protected:
+    CompanionGl() : ActorGlTest("COMPANION_GL_SAMPLE_DIR") {}
+
+    void SetUp() override
+    {
+        ActorGlTest::SetUp();
+        if (HasFatalFailure()) return;
+        kit_.Folder().Write("gf\\enemy.dat", LagWriter()
+                                                 .AddRaw("tilia", kSheetSide, kSheetSide, LAG_FORMAT_32,
+                                                         DiscSheetPixels(60, 255, 140, 220))
+                                                 .Bytes());
+        kit_.Folder().Write("gf\\player.dat", LagWriter()
+                                                  .AddRaw("player", kSheetSide, kSheetSide, LAG_FORMAT_32,
+                                                          DiscSheetPixels(50, 120, 230, 255))
+                                                  .Bytes());
+        GameStateTexturesData& t = GameState.GameStateTextures;
+        t.rivalSheet = CreateTexture("gf\\enemy.dat", "tilia", 1, nullptr);
+        t.playerSheet = CreateTexture("gf\\player.dat", "player", 1, nullptr);
+        ASSERT_TRUE(IsTextureLoaded(t.rivalSheet));
+        ASSERT_TRUE(IsTextureLoaded(t.playerSheet));
+        PlayerState.x = 120;
+        PlayerState.y = 300;
+    }
 };
 
-// The stage's frame without actors, shots and effects, then with them.
-Frames DrawWithAndWithoutActors(const GlKit& kit)
+bool Lit(uint32_t pixel)
 {
-    StageUpdateRan = 0;  // the background stands still
-    FadeState.mode = FADE_NONE;
-    auto* actors = new ActorSlot[ACTOR_COUNT];
-    auto* shots = new ShotSlot[SHOT_COUNT];
-    auto* effects = new EffectSlot[EFFECT_COUNT];
-    for (int32_t s = 0; s < ACTOR_COUNT; ++s) {
-        actors[s] = Actors[s];
-        Actors[s].active = 0;
-    }
-    for (int32_t s = 0; s < SHOT_COUNT; ++s) {
-        shots[s] = Shots[s];
-        Shots[s].active = 0;
-    }
-    for (int32_t s = 0; s < EFFECT_COUNT; ++s) {
-        effects[s] = Effects[s];
-        Effects[s].active = 0;
-    }
-    StageDraw();
-    Frames frames;
-    frames.bare = kit.ReadFrame();
-    for (int32_t s = 0; s < ACTOR_COUNT; ++s) Actors[s] = actors[s];
-    for (int32_t s = 0; s < SHOT_COUNT; ++s) Shots[s] = shots[s];
-    for (int32_t s = 0; s < EFFECT_COUNT; ++s) Effects[s] = effects[s];
-    delete[] actors;
-    delete[] shots;
-    delete[] effects;
-    StageDraw();
-    frames.drawn = kit.ReadFrame();
-    return frames;
+    return pixel != BACKGROUND && pixel != 0;
 }
 
-void FillSlot(int32_t slot, int32_t type, int32_t action, float x, float y)
+ActorSlot& FillSlot(int32_t slot, int32_t type, int32_t action, float x, float y)
 {
     ActorSlot& a = Actors[slot];
     a = ActorSlot{};
@@ -91,42 +76,17 @@ void FillSlot(int32_t slot, int32_t type, int32_t action, float x, float y)
     a.hp = 9000;
     a.maxHp = 9000;
     a.hpBar = 9000;
+    return a;
 }
 
-class CompanionGlTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(kit.IsOpen()) << "no OpenGL 3.3 context on this driver";
-        InstallDataSet(kit.Folder());
-        SetImageLoader(LoadKitImage);
-        LoadFadeTexture();
-        GameMode = MODE_PRACTICE;
-        StageIndex = 6;
-        Difficulty = DIFFICULTY_NORMAL;
-        StageInit();
-        PlayerState.state = PLAYER_FREE;
-        PlayerState.x = 120;
-        PlayerState.y = 300;
-    }
-
-    void TearDown() override { StageRelease(); }
-
-    bool Differs(const Frames& f, int x, int y) const { return PixelAt(f.bare, x, y) != PixelAt(f.drawn, x, y); }
-
-    GlKit kit;
-};
-
-// The ally 20 frames after her NORMAL burst: 72 shots in spokes of three.
-TEST_F(CompanionGlTest, AllyBurst)
+// The ally 20 frames after her NORMAL burst: 72 shots in spokes of three
+// around her, turned toward the heroine.
+TEST_F(CompanionGl, AllyBurst)
 {
-    FillSlot(TILIA_ALLY_SLOT, ACTOR_TILIA_ALLY, TILIA_ALLY_BURST, 440, 160);
-    SetActionListTiliaAlly(&Actors[TILIA_ALLY_SLOT]);
-    Actors[TILIA_ALLY_SLOT].actionIndex = 2;
-    for (int frame = 0; frame < 51; ++frame) {
-        UpdateTiliaAlly(TILIA_ALLY_SLOT);
-        UpdateShots();
-    }
+    ActorSlot& ally = FillSlot(TILIA_ALLY_SLOT, ACTOR_TILIA_ALLY, TILIA_ALLY_BURST, 440, 160);
+    SetActionListTiliaAlly(&ally);
+    ally.actionIndex = 2;
+    RunFrames(51);
     int inFlight = 0;
     const ShotSlot* sample = nullptr;
     for (const ShotSlot& s : Shots) {
@@ -136,29 +96,26 @@ TEST_F(CompanionGlTest, AllyBurst)
     }
     EXPECT_EQ(inFlight, 72);
     ASSERT_NE(sample, nullptr);
-    const Frames f = DrawWithAndWithoutActors(kit);
-    WriteShot(f.drawn, "companion_burst");
-    EXPECT_TRUE(Differs(f, 440, 160)) << "the ally";
-    EXPECT_TRUE(Differs(f, static_cast<int>(sample->x), static_cast<int>(sample->y))) << "a burst shot";
+    const int sx = static_cast<int>(sample->x);
+    const int sy = static_cast<int>(sample->y);
+    const KitImage frame = DrawFrame("companion_burst");
+    EXPECT_TRUE(Lit(PixelAt(frame, 440, 160))) << "the ally";
+    EXPECT_TRUE(Lit(PixelAt(frame, sx, sy))) << "a burst shot";
 }
 
 // The doubles in their 16th dash frame, before the burst, with the trails
 // of the dash behind them.
-TEST_F(CompanionGlTest, ClashDoublesDash)
+TEST_F(CompanionGl, ClashDoublesDash)
 {
     FillSlot(TILIA_CLASH_SLOT, ACTOR_TILIA_CLASH, CLASH_FLY_OFF, 400, 200);
     FillSlot(NERIKA_CLASH_SLOT, ACTOR_NERIKA_CLASH, CLASH_FLY_OFF, 120, 300);
-    for (int frame = 0; frame < 301 + 16; ++frame) {
-        UpdateNerikaClash(NERIKA_CLASH_SLOT);
-        UpdateTiliaClash(TILIA_CLASH_SLOT);
-        UpdateEffects();
-    }
+    RunFrames(301 + 16);
     ASSERT_EQ(Actors[NERIKA_CLASH_SLOT].x, 220.0f);
     ASSERT_EQ(Actors[TILIA_CLASH_SLOT].x, 420.0f);
-    const Frames f = DrawWithAndWithoutActors(kit);
-    WriteShot(f.drawn, "companion_clash");
-    EXPECT_TRUE(Differs(f, 220, 240)) << "the heroine's double";
-    EXPECT_TRUE(Differs(f, 420, 240)) << "the companion's double";
+    const KitImage frame = DrawFrame("companion_clash");
+    EXPECT_TRUE(Lit(PixelAt(frame, 220, 240))) << "the heroine's double";
+    EXPECT_TRUE(Lit(PixelAt(frame, 420, 240))) << "the companion's double";
+    EXPECT_FALSE(Lit(PixelAt(frame, 320, 60))) << "nothing above them";
 }
 
 }  // namespace
