@@ -73,7 +73,8 @@ KitRect Cell(int32_t left, int32_t top, int32_t width, int32_t height)
 // --- The opening ------------------------------------------------------
 
 // Slot 0 becomes the ally, whatever it held; heading, facing and speed
-// are set by her entry.
+// are set by her entry. KEPT: slot 0 active makes the HUD draw the rival
+// gauge, so her 9000 hp show through the waves; nothing lowers them.
 void SpawnTiliaAlly()
 {
     ActorSlot& ally = Actors[TILIA_ALLY_SLOT];

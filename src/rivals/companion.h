@@ -15,7 +15,10 @@
 //   ACTOR_TILIA_CLASH (slot 2),  the ending clash: both fly off the field
 //   ACTOR_NERIKA_CLASH (slot 1)  and dash through each other; the
 //                                heroine's double holds the heroine outside
-//                                the field meanwhile.
+//                                the field meanwhile. The stage script
+//                                makes them with hp 9000 over maxHp 1000
+//                                (KEPT: neither can be hit, so it shows
+//                                nowhere).
 #pragma once
 
 #include <cstdint>
