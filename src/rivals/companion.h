@@ -35,9 +35,9 @@ enum TiliaIntroAction : int32_t {
     TILIA_INTRO_STILL = 0,    // the big figure, 101 frames
     TILIA_INTRO_APPEAR = 1,   // conversation 8 opens as it starts
     TILIA_INTRO_DESCEND = 2,  // from (500, -160) down to (500, 240)
-    TILIA_INTRO_PAUSE = 3,    //
-    TILIA_INTRO_TALK = 10,    // conversation 16 opens as it starts
-    TILIA_INTRO_DEPART = 4,   // up and to the right; the end at t = 200
+    TILIA_INTRO_PAUSE = 3,
+    TILIA_INTRO_TALK = 10,   // conversation 16 opens as it starts
+    TILIA_INTRO_DEPART = 4,  // up and to the right; the end at t = 200
 };
 
 // The ally's codes (her entry is ACTION_FLY_IN).
