@@ -55,7 +55,7 @@ TEST(SwarmPointsData, StoredAsTheirFloats)
         float dx;
         float y;
     } cases[] = {
-        {0, -20.308542f, 191.90039f}, {13, -23.96771f, 10.796228f}, {25, -43.777275f, 249.36797f},
+        {0, -20.308542f, 191.90039f},  {13, -23.96771f, 10.796228f},  {25, -43.777275f, 249.36797f},
         {35, -17.824335f, 444.52042f}, {43, -48.818935f, 27.481306f}, {50, 42.855618f, 293.4318f},
     };
     for (const Case& c : cases) {
@@ -81,8 +81,11 @@ TEST_F(SwarmPatterns, MembersOnThePeriodAndTheHeroineExtrasOnlyThere)
         {DIFFICULTY_NORMAL, 7, 35, 20, {140, 280, 280}},
         {DIFFICULTY_NORMAL, 7, 35, 50, {280}},  // 50 and 430 are not near the edge
         {DIFFICULTY_HARD, 5, 50, 430, {120, 160, 200, 240, 280, 320}},
-        {DIFFICULTY_HARD, 5, 50, 431, {100, 120, 120, 140, 160, 160, 180, 200, 200, 220, 240, 240, 260, 280, 280,
-                                       300, 320, 320, 340}},
+        {DIFFICULTY_HARD,
+         5,
+         50,
+         431,
+         {100, 120, 120, 140, 160, 160, 180, 200, 200, 220, 240, 240, 260, 280, 280, 300, 320, 320, 340}},
         {DIFFICULTY_EASY, 10, 25, 240, {120, 160, 200, 240, 280, 320}},
     };
     for (const Case& c : cases) {
@@ -159,10 +162,7 @@ TEST_F(SwarmPatterns, DiversByRangeOfFrames)
         int32_t to;
         std::vector<Diver> divers;
     } cases[] = {
-        {DIFFICULTY_NORMAL,
-         0,
-         480,
-         {{320, kRising}, {360, kFalling}, {400, kRising}, {440, kFalling}, {480, kRising}}},
+        {DIFFICULTY_NORMAL, 0, 480, {{320, kRising}, {360, kFalling}, {400, kRising}, {440, kFalling}, {480, kRising}}},
         {DIFFICULTY_NORMAL,
          990,
          1110,
@@ -170,10 +170,7 @@ TEST_F(SwarmPatterns, DiversByRangeOfFrames)
         {DIFFICULTY_NORMAL, 1990, 2050, {{2000, kRising}, {2025, kFalling}, {2050, kRising}}},
         {DIFFICULTY_EASY, 250, 480, {{360, kRising}, {420, kFalling}, {480, kRising}}},
         {DIFFICULTY_HARD, 250, 400, {{325, kFalling}, {350, kRising}, {375, kFalling}, {400, kRising}}},
-        {DIFFICULTY_HARD,
-         2000,
-         2060,
-         {{2010, kRising}, {2025, kFalling}, {2040, kRising}, {2055, kFalling}}},
+        {DIFFICULTY_HARD, 2000, 2060, {{2010, kRising}, {2025, kFalling}, {2040, kRising}, {2055, kFalling}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("bank " + std::to_string(c.difficulty) + " from " + std::to_string(c.from));
@@ -209,9 +206,8 @@ TEST_F(SwarmPatterns, DiverSparksAndFlashesInTheirDrawOrder)
         bool flash;
         bool diver;
     } cases[] = {
-        {320, true, false, true},   {330, true, false, false}, {360, true, false, true},
-        {1200, true, false, false}, {1260, true, true, false}, {1230, true, false, false},
-        {1233, false, false, false}, {1300, true, false, true},
+        {320, true, false, true},  {330, true, false, false},  {360, true, false, true},    {1200, true, false, false},
+        {1260, true, true, false}, {1230, true, false, false}, {1233, false, false, false}, {1300, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("frame " + std::to_string(c.frame));
@@ -289,15 +285,25 @@ TEST_F(SwarmPatterns, FanBurstAtFrameZeroFromTheSlot)
     }
 }
 
-// With no free enemy slot the burst still draws its eight numbers, lays its
-// explosions and plays its sound.
-TEST_F(SwarmPatterns, FanBurstWithAFullPoolStillDraws)
+// With no free enemy slot the divers and the burst still draw their
+// numbers and lay their effects; the burst plays its sound.
+TEST_F(SwarmPatterns, FullPoolStillDraws)
 {
-    Reset(DIFFICULTY_HARD, 0);
-    for (EnemySlot& e : Enemies) e.state = ENEMY_STATE_ACTIVE;
-    EXPECT_EQ(Run(123), 8);
-    EXPECT_EQ(Active(Effects).size(), 4u);
-    EXPECT_EQ(PlayedSounds(), std::vector<int32_t>{SE_BOM06});
+    struct Case {
+        int32_t id;
+        int32_t frame;
+        int draws;
+        size_t effects;
+        std::vector<int32_t> sounds;
+    } cases[] = {{121, 350, 4, 1, {}}, {123, 0, 8, 4, {SE_BOM06}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("id " + std::to_string(c.id));
+        Reset(DIFFICULTY_HARD, c.frame);
+        for (EnemySlot& e : Enemies) e.state = ENEMY_STATE_ACTIVE;
+        EXPECT_EQ(Run(c.id), c.draws);
+        EXPECT_EQ(Active(Effects).size(), c.effects);
+        EXPECT_EQ(PlayedSounds(), c.sounds);
+    }
 }
 
 // An object whose step 1 carries 123 and jumps back to itself bursts on
