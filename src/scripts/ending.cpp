@@ -31,8 +31,7 @@ struct EndingEffect {
 
 // The picture sequence under the clouds of state 19.
 constexpr EndingEffect CloudEffects[] = {
-    {603, 320, 420, -10}, {604, 320, 420, -210}, {605, 320, 420, -410},
-    {606, 320, 420, -610}, {607, 320, 420, -900},
+    {603, 320, 420, -10}, {604, 320, 420, -210}, {605, 320, 420, -410}, {606, 320, 420, -610}, {607, 320, 420, -900},
 };
 
 // The staff roll of state 22.
@@ -46,9 +45,8 @@ constexpr EndingEffect StaffRollEffects[] = {
 
 // The end screen of state 30.
 constexpr EndingEffect EndEffects[] = {
-    {510, 320, 700, 0},    {511, 320, -150, -400}, {512, 500, 40, -800},
-    {513, 120, 200, -150}, {514, 500, 260, -550},  {515, 150, 90, -900},
-    {516, 300, 160, -910}, {517, 225, 230, -920},  {518, 320, 240, -1800},
+    {510, 320, 700, 0},   {511, 320, -150, -400}, {512, 500, 40, -800},  {513, 120, 200, -150},  {514, 500, 260, -550},
+    {515, 150, 90, -900}, {516, 300, 160, -910},  {517, 225, 230, -920}, {518, 320, 240, -1800},
 };
 
 template <size_t N>
@@ -148,8 +146,8 @@ void DrawEndingNight()
 {
     DrawEndingNightScene(250, 0);
     BeginEndingPicture();
-    Draw(GameState.GameStateTextures.heroineCutIn, KitRect{64, -16, 576, 496}, 0, KitRect{0, 0, 511, 511},
-         0xFF7878A0u, KIT_BLEND_ALPHA);
+    Draw(GameState.GameStateTextures.heroineCutIn, KitRect{64, -16, 576, 496}, 0, KitRect{0, 0, 511, 511}, 0xFF7878A0u,
+         KIT_BLEND_ALPHA);
 }
 
 void DrawEndingPicture()
@@ -425,11 +423,9 @@ struct EndingStep {
 // In this order; a state entered by one step runs its own step in the same
 // frame when it comes later here.
 constexpr EndingStep EndingSteps[] = {
-    {ENDING_NIGHT, StepEndingNight},       {ENDING_PAUSE, StepEndingPause},
-    {ENDING_TALK, StepEndingTalk},         {ENDING_PICTURE, StepEndingPicture},
-    {ENDING_CLOUDS, StepEndingClouds},     {ENDING_SWORD, StepEndingSword},
-    {ENDING_DAYBREAK, StepEndingDaybreak}, {ENDING_STAFF_ROLL, StepEndingStaffRoll},
-    {ENDING_WHITE, StepEndingWhite},
+    {ENDING_NIGHT, StepEndingNight},       {ENDING_PAUSE, StepEndingPause},          {ENDING_TALK, StepEndingTalk},
+    {ENDING_PICTURE, StepEndingPicture},   {ENDING_CLOUDS, StepEndingClouds},        {ENDING_SWORD, StepEndingSword},
+    {ENDING_DAYBREAK, StepEndingDaybreak}, {ENDING_STAFF_ROLL, StepEndingStaffRoll}, {ENDING_WHITE, StepEndingWhite},
 };
 static_assert(std::size(EndingSteps) == 9);
 

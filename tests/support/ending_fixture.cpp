@@ -75,7 +75,7 @@ std::vector<uint32_t> DaybreakPicture()
 
 const std::vector<std::string>& EndingPictureNames()
 {
-    static const std::vector<std::string> names = {"ed_talk1", "ed_talk2", "ed_miagete", "ed_cut",  "ed_staff",
+    static const std::vector<std::string> names = {"ed_talk1",  "ed_talk2", "ed_miagete", "ed_cut", "ed_staff",
                                                    "ed_nerika", "ed_tilia", "ed_hutari",  "ed_text"};
     return names;
 }
