@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ending_start.h"
 #include "rivals/actor_pool.h"
 #include "scenery_frames.h"
 #include "scripts/conversations.h"
@@ -34,32 +35,6 @@ public:
         LoadFadeTexture();
     }
 };
-
-// Stage 7 started, then what the stage-7 script does once conversation 10
-// is over.
-void StartEnding()
-{
-    EnterStage(6, MODE_PRACTICE, DIFFICULTY_NORMAL);
-    StageInit();
-    Stage7SceneryData& s = Stage7Scenery;
-    s.state = STAGE7_NIGHT_SKY;
-    Actors[1].active = 1;
-    Actors[2].active = 1;
-    StartConversation(17);
-    StagePhase = STAGE_PHASE_ENDING_TALK_3;
-    CreateEndingScenery();
-    s.state = ENDING_NIGHT;
-    s.orbitAngle = 0;
-    s.orbitStep = 0.0005f;
-    s.eyeY = 0;
-    s.eyeZ = 400;
-    s.ufoDistance = 0;
-    s.swordY = 0;
-    s.cloudOffset = 0;
-    s.counter = 0;
-    Actors[1].active = 0;
-    Actors[2].active = 0;
-}
 
 // The script's ends of states 10 and 12, once their conversation is over.
 void EndConversation17()
@@ -119,8 +94,8 @@ std::vector<EndingFrame> PlayEnding(EndingKit& kit)
         if (state == ENDING_TALK && StagePhase == STAGE_PHASE_ENDING_TALK_2 && ++talk == TALK_FRAMES) {
             EndConversation18();
         }
-        frames.push_back({state, StagePhase, Stage7Scenery.counter, HashStageScenery(),
-                          !cutInBefore && CutIns[1].active != 0});
+        frames.push_back(
+            {state, StagePhase, Stage7Scenery.counter, HashStageScenery(), !cutInBefore && CutIns[1].active != 0});
         if (StagePhase == STAGE_PHASE_FINAL_FADE && afterFade < 0) {
             afterFade = 100;
             // A second StartFade would put the alpha back to 0.
@@ -138,7 +113,8 @@ std::map<int32_t, int> StepsByState(const std::vector<EndingFrame>& frames)
 {
     std::map<int32_t, int> steps;
     for (const EndingFrame& f : frames) steps[f.state] += 1;
-    for (int32_t entered : {ENDING_TALK, ENDING_CLOUDS, ENDING_SWORD, ENDING_DAYBREAK, ENDING_STAFF_ROLL, ENDING_WHITE}) {
+    for (int32_t entered :
+         {ENDING_TALK, ENDING_CLOUDS, ENDING_SWORD, ENDING_DAYBREAK, ENDING_STAFF_ROLL, ENDING_WHITE}) {
         steps[entered] += 1;
     }
     return steps;
@@ -308,9 +284,9 @@ TEST(EndingCreate, CameraModelsPicturesAndTheSwordScroll)
         KitTexture texture;
         const char* name;
     };
-    for (const Slot& slot : {Slot{t.weaponASheet, "gf\\ending.dat|ed_talk1"}, Slot{t.weaponBSheet, "gf\\ending.dat|ed_talk2"},
-                             Slot{t.heroineCutIn, "gf\\ending.dat|ed_miagete"},
-                             Slot{t.rivalCutIn, "gf\\ending.dat|ed_cut"}}) {
+    for (const Slot& slot :
+         {Slot{t.weaponASheet, "gf\\ending.dat|ed_talk1"}, Slot{t.weaponBSheet, "gf\\ending.dat|ed_talk2"},
+          Slot{t.heroineCutIn, "gf\\ending.dat|ed_miagete"}, Slot{t.rivalCutIn, "gf\\ending.dat|ed_cut"}}) {
         const TextureObject* texture = Kit().textures.Find(slot.texture.id);
         ASSERT_NE(texture, nullptr) << slot.name;
         EXPECT_EQ(texture->name, slot.name);
@@ -355,20 +331,24 @@ TEST(EndingPictures, EachSlotReleasedBeforeItsNewImage)
         std::vector<std::pair<const char*, KitTexture*>> slots;
     };
     const Step steps[] = {
-        {"create", 0, nullptr,
+        {"create",
+         0,
+         nullptr,
          {{"ed_talk1", &t.weaponASheet},
           {"ed_talk2", &t.weaponBSheet},
           {"ed_miagete", &t.heroineCutIn},
           {"ed_cut", &t.rivalCutIn}}},
         {"state 13 ends", ENDING_PICTURE, [] { Stage7Scenery.counter = 399; }, {{"cutin00", &t.rivalCutIn}}},
-        {"state 20 ends", ENDING_SWORD,
+        {"state 20 ends",
+         ENDING_SWORD,
          [] {
              Stage7Scenery.eyeY = 350;
              Stage7Scenery.eyeZ = 400;
              Stage7Scenery.ufoDistance = 385;
          },
          {{"ed_staff", &t.heroineCutIn}}},
-        {"state 22 ends", ENDING_STAFF_ROLL,
+        {"state 22 ends",
+         ENDING_STAFF_ROLL,
          [] {
              Stage7Scenery.eyeY = 150;
              Stage7Scenery.counter = 10;
@@ -699,7 +679,8 @@ TEST(EndingHash, CoversTheEndingFieldsAndTheSwordScroll)
     kit.Video().SetRecording(false);
     StartEnding();
     Stage7SceneryData& s = Stage7Scenery;
-    float* fields[] = {&s.eyeZ, &s.orbitAngle, &s.orbitStep, &s.eyeY, &s.cloudOffset, &s.ufoDistance, &s.swordY, &SwordScroll};
+    float* fields[] = {&s.eyeZ,        &s.orbitAngle,  &s.orbitStep, &s.eyeY,
+                       &s.cloudOffset, &s.ufoDistance, &s.swordY,    &SwordScroll};
     for (float* field : fields) {
         const uint64_t before = HashStageScenery();
         *field += 1;

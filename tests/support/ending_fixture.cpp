@@ -31,19 +31,19 @@ std::vector<uint32_t> Paint(int32_t width, int32_t height, Rule rule)
 }
 
 // Picture n: a white frame, a diagonal, and a horizontal band in its own
-// colour over a dark ground of the same hue.
+// colour, over a see-through ground of the same hue.
 std::vector<uint32_t> EndingPicture(int32_t size, int n)
 {
     const uint32_t hues[] = {0xFFE05050u, 0xFF50E050u, 0xFF5050E0u, 0xFFE0E050u, 0xFFE050E0u,
                              0xFF50E0E0u, 0xFFF0A040u, 0xFFA040F0u, 0xFF40F0A0u};
     const uint32_t hue = hues[n % 9];
-    const uint32_t dark = 0xFF000000u | ((hue >> 2) & 0x3F3F3Fu);
+    const uint32_t ground = 0x40000000u | ((hue >> 2) & 0x3F3F3Fu);
     return Paint(size, size, [=](int32_t x, int32_t y) {
         const int32_t edge = size / 32 + 1;
         if (x < edge || y < edge || x >= size - edge || y >= size - edge) return 0xFFFFFFFFu;
         if (std::abs(x - y) < edge) return 0xFFFFFFFFu;
         if (y > size * 3 / 8 && y < size * 5 / 8) return hue;
-        return dark;
+        return ground;
     });
 }
 
@@ -99,13 +99,15 @@ void WriteEndingFixture(const TempFolder& folder, int32_t pictureSize)
     }
     folder.Write("gf\\ending.dat", ending.Bytes());
 
-    // The fade picture's cells: black at (0, 0)-(30, 30), white at (32, 0)-(62, 30).
+    // The fade picture's cells: black at (0, 0)-(30, 30), white at (32, 0)-(62, 30)
+    // and the column between them, so that no black bleeds into the white cell.
     LagWriter system;
     system.AddRaw("black", 64, 32, LAG_FORMAT_32,
-                  Bytes(Paint(64, 32, [](int32_t x, int32_t) { return x < 32 ? 0xFF000000u : 0xFFFFFFFFu; })));
+                  Bytes(Paint(64, 32, [](int32_t x, int32_t) { return x < 31 ? 0xFF000000u : 0xFFFFFFFFu; })));
     system.AddRaw("cutin00", pictureSize, pictureSize, LAG_FORMAT_32, Bytes(EndingPicture(pictureSize, 6)));
     folder.Write("gf\\system.dat", system.Bytes());
 
-    folder.Write("gf\\ufo2.x", SceneryUfoModel());
-    folder.Write("gf\\ufo3.x", SceneryUfoModel());
+    // Drawn at 5 times their size: rims of radius 60 and 40.
+    folder.Write("gf\\ufo2.x", SceneryUfoModel(0.04));
+    folder.Write("gf\\ufo3.x", SceneryUfoModel(0.027));
 }

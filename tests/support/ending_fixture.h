@@ -2,7 +2,7 @@
 // played and looked at without any game data: the backgrounds' pictures of
 // gf\3dbg.dat with the sword strip and the daybreak sky added, the nine
 // pictures of gf\ending.dat (each a frame, a diagonal and a band of its own
-// colour), gf\system.dat with "cutin00" and the fade picture "black" (a
+// colour over a faint ground), gf\system.dat with "cutin00" and the fade picture "black" (a
 // black cell and a white one), and the two saucer models gf\ufo2.x and
 // gf\ufo3.x.
 #pragma once
