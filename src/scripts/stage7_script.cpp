@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t OPENING_CONVERSATION = 8;  // at the opening's action 1
+constexpr int32_t OPENING_CONVERSATION = 8;        // at the opening's action 1
 constexpr int32_t LATE_OPENING_CONVERSATION = 16;  // at its action 10
 constexpr int32_t RIVAL_CONVERSATION = 9;
 constexpr int32_t CLASH_CONVERSATION = 10;
@@ -45,8 +45,7 @@ constexpr int32_t CLASH_END_FRAME = 100;
 constexpr int32_t DOUBLE_ACTION = 1;
 constexpr int32_t DOUBLE_MAX_HP = 1000;
 
-constexpr RivalFill OpeningFill = {
-    .type = ACTOR_TILIA_INTRO, .action = 0, .x = 320.0f, .y = 240.0f, .hitMode = 1};
+constexpr RivalFill OpeningFill = {.type = ACTOR_TILIA_INTRO, .action = 0, .x = 320.0f, .y = 240.0f, .hitMode = 1};
 
 // The ending's cues: the scenery states the script sets and what it
 // starts with them.

@@ -177,13 +177,13 @@ TEST(Stage7Script, FirstFramePlacesTheHeroineAndTheOpening)
 // One frame of a table: the state the frame starts with and what it must
 // leave.
 struct FrameRow {
-    int32_t action;         // of the watched slot
-    int32_t actionFrame;    // of the watched slot
-    int32_t conversation;   // Conversation.state at the frame's start
-    int32_t phase;          // after the frame
-    int32_t started;        // the conversation started, 0 none
-    int32_t flags;          // StageEventFlags after the frame
-    int32_t clock;          // StageClockRunning after the frame
+    int32_t action;        // of the watched slot
+    int32_t actionFrame;   // of the watched slot
+    int32_t conversation;  // Conversation.state at the frame's start
+    int32_t phase;         // after the frame
+    int32_t started;       // the conversation started, 0 none
+    int32_t flags;         // StageEventFlags after the frame
+    int32_t clock;         // StageClockRunning after the frame
 };
 
 void RunFrames(int32_t slot, const std::vector<FrameRow>& rows)
@@ -313,7 +313,8 @@ TEST(Stage7Script, TheFallSetsUpTheClashDoubles)
         float x;
         float y;
     };
-    for (const Double& d : {Double{2, ACTOR_TILIA_CLASH, 410.0f, 150.0f}, Double{1, ACTOR_NERIKA_CLASH, 200.0f, 300.0f}}) {
+    for (const Double& d :
+         {Double{2, ACTOR_TILIA_CLASH, 410.0f, 150.0f}, Double{1, ACTOR_NERIKA_CLASH, 200.0f, 300.0f}}) {
         SCOPED_TRACE("slot " + std::to_string(d.slot));
         const ActorSlot& a = Actors[d.slot];
         EXPECT_EQ(a.active, 1);
@@ -482,11 +483,23 @@ TEST(Stage7Script, TheEndingParksTheHeroineAndFollowsItsConversations)
     };
     const Case cases[] = {
         {"17 showing", STAGE_PHASE_ENDING_TALK_3, CONVERSATION_SHOWING, STAGE_PHASE_ENDING_TALK_3, 10, 50, {}, false},
-        {"17 over", STAGE_PHASE_ENDING_TALK_3, CONVERSATION_IDLE, STAGE_PHASE_ENDING, 11, 0,
-         {EFFECT_PORTRAIT, EFFECT_GLARE}, false},
+        {"17 over",
+         STAGE_PHASE_ENDING_TALK_3,
+         CONVERSATION_IDLE,
+         STAGE_PHASE_ENDING,
+         11,
+         0,
+         {EFFECT_PORTRAIT, EFFECT_GLARE},
+         false},
         {"18 showing", STAGE_PHASE_ENDING_TALK_2, CONVERSATION_SHOWING, STAGE_PHASE_ENDING_TALK_2, 10, 50, {}, false},
-        {"18 over", STAGE_PHASE_ENDING_TALK_2, CONVERSATION_IDLE, STAGE_PHASE_ENDING, 13, 0,
-         {EFFECT_STRIP_FIRST, EFFECT_STRIP_FIRST + 1}, true},
+        {"18 over",
+         STAGE_PHASE_ENDING_TALK_2,
+         CONVERSATION_IDLE,
+         STAGE_PHASE_ENDING,
+         13,
+         0,
+         {EFFECT_STRIP_FIRST, EFFECT_STRIP_FIRST + 1},
+         true},
         {"cinematic", STAGE_PHASE_ENDING, CONVERSATION_IDLE, STAGE_PHASE_ENDING, 10, 50, {}, false},
         {"final fade", STAGE_PHASE_FINAL_FADE, CONVERSATION_IDLE, STAGE_PHASE_FINAL_FADE, 10, 50, {}, false},
     };
@@ -535,9 +548,9 @@ TEST(Stage7Script, TheEndingParksTheHeroineAndFollowsItsConversations)
     UpdateStageEvents();
     StagePhase = STAGE_PHASE_ENDING_TALK_2;
     UpdateStageEvents();
-    for (const Spawned& e : {Spawned{EFFECT_PORTRAIT, 320.0f, 100.0f, 0}, Spawned{EFFECT_GLARE, 320.0f, 240.0f, -100},
-                             Spawned{EFFECT_STRIP_FIRST, 320.0f, 420.0f, -10},
-                             Spawned{EFFECT_STRIP_FIRST + 1, 320.0f, 420.0f, -210}}) {
+    for (const Spawned& e :
+         {Spawned{EFFECT_PORTRAIT, 320.0f, 100.0f, 0}, Spawned{EFFECT_GLARE, 320.0f, 240.0f, -100},
+          Spawned{EFFECT_STRIP_FIRST, 320.0f, 420.0f, -10}, Spawned{EFFECT_STRIP_FIRST + 1, 320.0f, 420.0f, -210}}) {
         const EffectSlot* slot = FindEffect(e.kind);
         ASSERT_NE(slot, nullptr) << e.kind;
         EXPECT_EQ(slot->x, e.x) << e.kind;
