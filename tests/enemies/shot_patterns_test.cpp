@@ -13,6 +13,7 @@
 
 #include "enemies/enemy_fixture.h"
 #include "enemies/enemy_pool.h"
+#include "enemies/pattern_fixture.h"
 #include "enemies/patterns.h"
 #include "stage/particles.h"
 #include "stage/player.h"
@@ -21,19 +22,6 @@
 #include "stage/shots/heavy_shots.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr int32_t kSlot = 7;  // the emitter's slot: the owner of what it spawns
-constexpr int32_t kPart = 2;
-constexpr float kPartX = 400;
-constexpr float kPartY = 200;
-constexpr float kPartAngle = 0.5f;
-constexpr uint32_t kSeed = 4711;
-// The heroine sits down and to the left of the part: the aim from the part
-// is 3 pi / 4, from the slot's own position it would not be.
-constexpr float kHeroX = 100;
-constexpr float kHeroY = 500;
-constexpr double kAim = 3 * kPi / 4;
 
 struct Spawn {
     int32_t type;
@@ -72,29 +60,6 @@ std::vector<Spawn> operator+(std::vector<Spawn> a, const std::vector<Spawn>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-// The generator as the pattern will find it: seeded, then `skip` results
-// already drawn by what comes first.
-void Replay(int skip = 0)
-{
-    RandomSeed(kSeed);
-    for (int i = 0; i < skip; ++i) RandomFloat(0, 1);
-}
-
-template <typename Slot, size_t N>
-void FillPool(Slot (&pool)[N])
-{
-    std::memset(pool, 0x5A, sizeof pool);
-    for (Slot& slot : pool) slot.active = 1;
-}
-
-template <typename Slot, size_t N>
-std::vector<uint8_t> Bytes(const Slot (&pool)[N])
-{
-    std::vector<uint8_t> bytes(sizeof pool);
-    std::memcpy(bytes.data(), pool, sizeof pool);
-    return bytes;
 }
 
 class ShotPatterns : public EnemyTest {
@@ -169,17 +134,17 @@ public:
         FillPool(Shots);
         FillPool(HeavyShots);
         FillPool(Beams);
-        std::vector<uint8_t> shots = Bytes(Shots);
-        std::vector<uint8_t> heavy = Bytes(HeavyShots);
-        std::vector<uint8_t> beamBytes = Bytes(Beams);
+        std::vector<uint8_t> shots = PoolBytes(Shots);
+        std::vector<uint8_t> heavy = PoolBytes(HeavyShots);
+        std::vector<uint8_t> beamBytes = PoolBytes(Beams);
         RandomSeed(kSeed);
         before = RandomResultCount();
         RunPartPattern(kSlot, kPart, id);
         EXPECT_EQ(RandomResultCount() - before, static_cast<uint64_t>(expect.steps)) << "full pools";
         EXPECT_EQ(PlayedSounds(), expect.sounds) << "full pools";
-        EXPECT_TRUE(Bytes(Shots) == shots) << "a full shot pool was written";
-        EXPECT_TRUE(Bytes(HeavyShots) == heavy) << "a full heavy-shot pool was written";
-        EXPECT_TRUE(Bytes(Beams) == beamBytes) << "a full beam list was written";
+        EXPECT_TRUE(PoolBytes(Shots) == shots) << "a full shot pool was written";
+        EXPECT_TRUE(PoolBytes(HeavyShots) == heavy) << "a full heavy-shot pool was written";
+        EXPECT_TRUE(PoolBytes(Beams) == beamBytes) << "a full beam list was written";
     }
 
     template <typename Slot, size_t N>

@@ -77,6 +77,33 @@ protected:
         return n;
     }
 
+    // `place` puts a rival in slot 0; she then stands still at (400, 240) in
+    // the middle of the fight: `action` at t, list position 3 with a
+    // standing code (0) after it.
+    static ActorSlot& MidFight(void (*place)(), int32_t action, int32_t t)
+    {
+        place();
+        ActorSlot& rival = Actors[0];
+        rival.x = 400;
+        rival.y = 240;
+        rival.heading = 0;
+        rival.speed = 0;
+        rival.action = action;
+        rival.actionFrame = t;
+        rival.actionIndex = 3;
+        rival.actionList[4] = 0;
+        return rival;
+    }
+
+    // A generator seed whose first RandomInt(0, max) is r.
+    static uint32_t SeedFor(int32_t max, int32_t r)
+    {
+        for (uint32_t seed = 0;; ++seed) {
+            RandomSeed(seed);
+            if (RandomInt(0, max) == r) return seed;
+        }
+    }
+
     // Every slot of both shot pools busy: spawns fail and draw nothing.
     static void FillShotPools()
     {

@@ -5,45 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 #include <vector>
 
-#include "kit/kit.h"
-#include "rivals/actor_pool.h"
+#include "actor_gl_fixture.h"
 #include "rivals/stage2_rival.h"
 #include "rivals/stage3_rival.h"
-#include "scenery/stage6_scenery.h"
-#include "shell/lag.h"
-#include "stage/effects.h"
-#include "stage/game_state.h"
-#include "stage/particles.h"
-#include "stage/player.h"
-#include "stage/screen_effects.h"
-#include "stage/shots/beams.h"
-#include "stage/shots/energy_shots.h"
-#include "stage/shots/heavy_shots.h"
-#include "support/gl_kit.h"
-#include "support/lag_writer.h"
 #include "support/rival_bench.h"
-#include "support/stage_reset.h"
 
 namespace {
-
-const char* LagImages(KitImage& image, const char* archive, const char* entry, KitProgressCallback callback)
-{
-    LagImage picture;
-    const char* error = LoadImageFromLag(picture, archive, entry, callback);
-    if (error) return error;
-    image.width = picture.width;
-    image.height = picture.height;
-    image.pixels = std::move(picture.pixels);
-    return nullptr;
-}
-
-constexpr int kSheetSide = 512;
-constexpr uint32_t BACKGROUND = 0xFF101828u;
 
 // A rival sheet: a disc in every 60-pixel cell of the top 300 rows (the
 // poses), its hue by column, a notch to its right so that turns show;
@@ -78,67 +47,20 @@ std::vector<uint8_t> RivalSheetPixels(uint8_t red, uint8_t green, uint8_t blue)
     return bytes;
 }
 
-// A plain sheet of soft white dots on a 16-pixel grid (effects, particles).
-std::vector<uint8_t> DotSheetPixels()
-{
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(kSheetSide) * kSheetSide * 4);
-    for (int y = 0; y < kSheetSide; ++y) {
-        for (int x = 0; x < kSheetSide; ++x) {
-            const int cx = x % 16 - 8;
-            const int cy = y % 16 - 8;
-            const int d = cx * cx + cy * cy;
-            const uint8_t a = d < 36 ? static_cast<uint8_t>(255 - d * 6) : 0;
-            for (uint8_t channel : {uint8_t{255}, uint8_t{240}, uint8_t{200}, a}) bytes.push_back(channel);
-        }
-    }
-    return bytes;
-}
-
-class RivalGl : public ::testing::Test {
+class RivalGl : public ActorGlTest {
 protected:
+    RivalGl() : ActorGlTest("RIVAL_GL_SAMPLE_DIR") {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(kit_.IsOpen()) << "no OpenGL 3.3 context on this driver";
-        SetImageLoader(LagImages);
+        ActorGlTest::SetUp();
+        if (HasFatalFailure()) return;
         kit_.Folder().Write(
             "gf\\enemy.dat",
             LagWriter()
                 .AddRaw("pel", kSheetSide, kSheetSide, LAG_FORMAT_32, RivalSheetPixels(255, 120, 200))
                 .AddRaw("rusami", kSheetSide, kSheetSide, LAG_FORMAT_32, RivalSheetPixels(120, 255, 160))
                 .Bytes());
-        kit_.Folder().Write("gf\\system.dat",
-                            LagWriter()
-                                .AddRaw("effect", kSheetSide, kSheetSide, LAG_FORMAT_32, DotSheetPixels())
-                                .AddRaw("perticle", kSheetSide, kSheetSide, LAG_FORMAT_32, DotSheetPixels())
-                                .Bytes());
-        ResetStagePools();
-        ResetShots();
-        ResetParticles();
-        ResetHeavyShots();
-        ResetBeams();
-        ResetEffects();
-        ResetFlashes();
-        PlayerState = PlayerStateData{};
-        PlayerState.active = 1;
-        Difficulty = DIFFICULTY_NORMAL;
-        StagePhase = STAGE_PHASE_RIVAL;
-        StageFrame = 0;
-        RandomSeed(0);
-        GameStateTexturesData& t = GameState.GameStateTextures;
-        t.effectSheet = CreateTexture("gf\\system.dat", "effect", 1, nullptr);
-        t.particleSheet = CreateTexture("gf\\system.dat", "perticle", 1, nullptr);
-        Stage6Scenery.Harvo2Sheet = KitTexture{};
-    }
-    void TearDown() override
-    {
-        GameState.GameStateTextures = GameStateTexturesData{};
-        ResetShots();
-        ResetHeavyShots();
-        ResetBeams();
-        ResetEffects();
-        ResetParticles();
-        ResetStagePools();
     }
 
     void UseRivalSheet(const char* entry)
@@ -146,68 +68,6 @@ protected:
         GameState.GameStateTextures.rivalSheet = CreateTexture("gf\\enemy.dat", entry, 1, nullptr);
         ASSERT_TRUE(IsTextureLoaded(GameState.GameStateTextures.rivalSheet));
     }
-
-    // The world's frames without the heroine, the stage objects and the
-    // hit pass: the beam list emptied, then the actors and the pools.
-    static void RunFrames(int frames)
-    {
-        for (int f = 0; f < frames; ++f) {
-            StageFrame += 1;
-            ClearBeams();
-            UpdateActors();
-            UpdateEffects();
-            UpdateHeavyShots();
-            UpdateShots();
-            UpdateParticles();
-            UpdateFlashes();
-        }
-    }
-
-    // The stage draw's layers from the lower effects to the upper ones.
-    KitImage DrawFrame(const char* sample)
-    {
-        EXPECT_TRUE(BeginScene());
-        ClearTarget(BACKGROUND);
-        SetRenderState(KIT_RS_ZENABLE, 0);
-        SetRenderState(KIT_RS_FOGENABLE, 0);
-        SetBlendingType(KIT_BLEND_ALPHA);
-        {
-            RandomLockScope noDraws;
-            for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
-                if (Effects[i].active == 1 && Effects[i].age >= 0 && Effects[i].layer == 1) DrawEffect(i);
-            }
-            DrawActorsUnderEnemies();
-            DrawActorsOverEnemies();
-            for (int32_t i = 0; i < SHOT_COUNT; ++i) {
-                if (Shots[i].active == 1 && Shots[i].age >= 0) DrawShot(i);
-            }
-            for (int32_t i = 0; i < PARTICLE_COUNT; ++i) {
-                if (Particles[i].active == 1 && Particles[i].age >= 0) DrawParticle(i);
-            }
-            for (int32_t i = 0; i < BEAM_COUNT; ++i) {
-                if (Beams[i].active == 1) DrawBeam(i);
-            }
-            for (int32_t i = 0; i < HEAVY_SHOT_COUNT; ++i) {
-                if (HeavyShots[i].active == 1 && HeavyShots[i].age >= 0) DrawHeavyShot(i);
-            }
-            for (int32_t i = 0; i < EFFECT_COUNT; ++i) {
-                if (Effects[i].active == 1 && Effects[i].age >= 0 && Effects[i].layer == 0) DrawEffect(i);
-            }
-        }
-        KitImage frame = kit_.ReadFrame();
-        EndScene();
-        Present();
-        if (const char* dir = std::getenv("RIVAL_GL_SAMPLE_DIR")) {
-            kit_.Folder().MakeFolder("screen");
-            EXPECT_TRUE(SaveScreenshot("screen\\rival.bmp"));
-            std::vector<uint8_t> bmp = kit_.Folder().Read("screen/rival.bmp");
-            std::ofstream(std::string(dir) + "/" + sample + ".bmp", std::ios::binary)
-                .write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
-        }
-        return frame;
-    }
-
-    GlKit kit_;
 };
 
 bool Lit(uint32_t pixel)

@@ -24,29 +24,9 @@ class TamoTest : public ActorTest {
 protected:
     // Tamo in slot 0 in the middle of the fight: `action` at t, list
     // position 3 with a standing code (0) after it.
-    ActorSlot& Tamo(int32_t action, int32_t t = 0)
-    {
-        PlaceTamo();
-        ActorSlot& tamo = Actors[0];
-        tamo.x = 400;
-        tamo.y = 240;
-        tamo.heading = 0;
-        tamo.speed = 0;
-        tamo.action = action;
-        tamo.actionFrame = t;
-        tamo.actionIndex = 3;
-        tamo.actionList[4] = 0;
-        return tamo;
-    }
+    ActorSlot& Tamo(int32_t action, int32_t t = 0) { return MidFight(PlaceTamo, action, t); }
 
-    // A generator seed whose first RandomInt(0, 300) is r.
-    static uint32_t SeedForChooser(int32_t r)
-    {
-        for (uint32_t seed = 0;; ++seed) {
-            RandomSeed(seed);
-            if (RandomInt(0, 300) == r) return seed;
-        }
-    }
+    static uint32_t SeedForChooser(int32_t r) { return SeedFor(300, r); }
 };
 
 TEST_F(TamoTest, ListsByDifficulty)

@@ -23,29 +23,7 @@ class PelTest : public ActorTest {
 protected:
     // Pel in slot 0 in the middle of the fight: `action` at t, list
     // position 3 with a standing code (0) after it.
-    ActorSlot& Pel(int32_t action, int32_t t = 0)
-    {
-        PlacePel();
-        ActorSlot& pel = Actors[0];
-        pel.x = 400;
-        pel.y = 240;
-        pel.heading = 0;
-        pel.speed = 0;
-        pel.action = action;
-        pel.actionFrame = t;
-        pel.actionIndex = 3;
-        pel.actionList[4] = 0;
-        return pel;
-    }
-
-    // A generator seed whose first RandomInt(0, max) is r.
-    static uint32_t SeedFor(int32_t max, int32_t r)
-    {
-        for (uint32_t seed = 0;; ++seed) {
-            RandomSeed(seed);
-            if (RandomInt(0, max) == r) return seed;
-        }
-    }
+    ActorSlot& Pel(int32_t action, int32_t t = 0) { return MidFight(PlacePel, action, t); }
 
     static void FillAllPools()
     {

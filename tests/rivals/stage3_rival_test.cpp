@@ -26,20 +26,7 @@ class RusamiTest : public ActorTest {
 protected:
     // Rusami in slot 0 at (400, 240): `action` at t, list position 3 with
     // a standing code (0) after it.
-    ActorSlot& Rusami(int32_t action, int32_t t = 0)
-    {
-        PlaceRusami();
-        ActorSlot& rusami = Actors[0];
-        rusami.x = 400;
-        rusami.y = 240;
-        rusami.heading = 0;
-        rusami.speed = 0;
-        rusami.action = action;
-        rusami.actionFrame = t;
-        rusami.actionIndex = 3;
-        rusami.actionList[4] = 0;
-        return rusami;
-    }
+    ActorSlot& Rusami(int32_t action, int32_t t = 0) { return MidFight(PlaceRusami, action, t); }
 
     // Partner s in `action` at t, near her.
     static ActorSlot& Partner(int32_t s, int32_t action, int32_t t = 0)
@@ -55,14 +42,6 @@ protected:
         p.action = action;
         p.actionFrame = t;
         return p;
-    }
-
-    static uint32_t SeedFor(int32_t max, int32_t r)
-    {
-        for (uint32_t seed = 0;; ++seed) {
-            RandomSeed(seed);
-            if (RandomInt(0, max) == r) return seed;
-        }
     }
 
     static void FillBeams()

@@ -46,13 +46,7 @@ protected:
         return vem;
     }
 
-    static uint32_t SeedForChooser(int32_t r)
-    {
-        for (uint32_t seed = 0;; ++seed) {
-            RandomSeed(seed);
-            if (RandomInt(0, 300) == r) return seed;
-        }
-    }
+    static uint32_t SeedForChooser(int32_t r) { return SeedFor(300, r); }
 
     static int CountEffects(int32_t kind)
     {

@@ -67,15 +67,6 @@ protected:
         }
         return n;
     }
-
-    // A seed whose first RandomInt(0, 100) is r.
-    static uint32_t SeedFor(int32_t r)
-    {
-        for (uint32_t seed = 0;; ++seed) {
-            RandomSeed(seed);
-            if (RandomInt(0, 100) == r) return seed;
-        }
-    }
 };
 
 // The gates compare with 2 * (maxHp / 3) and maxHp / 3 in integers; an
@@ -132,7 +123,7 @@ TEST_F(LisentTest, ChooserNumbersPickTheirActions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.chooser << " r " << c.r);
-        const uint32_t seed = SeedFor(c.r);
+        const uint32_t seed = SeedFor(100, c.r);
         ActorSlot& lisent = Lisent(c.chooser, 0, 14);
         RandomSeed(seed);
         UpdateLisent(0);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/patterns/pattern_emitter.h"
 #include "enemies/sprites.h"
 #include "kit/kit.h"
 #include "shell/geometry.h"
@@ -24,56 +25,10 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr double TWO_PI = 2.0 * PI;
-constexpr int32_t SE_SHOT = 15;   // the sound of a volley
-constexpr int32_t SE_SPARK = 9;   // the sound of pattern 32's shot
-constexpr int32_t NO_PARAM = -1;  // every pattern spawn passes it
-
-// What a handler reads of its slot and part.
-struct Emitter {
-    int32_t slot;
-    int32_t frame;
-    float x;  // the part's centre
-    float y;
-    float angle;      // the part's angle
-    float bodyAngle;  // the slot's own angle
-};
-
-Emitter GetEmitter(int32_t slot, int32_t part)
-{
-    const EnemySlot& e = Enemies[slot];
-    return {slot, e.frame, e.partX[part], e.partY[part], e.partAngle[part], e.angle};
-}
-
-bool Every(const Emitter& e, int32_t period)
-{
-    return e.frame % period == 0;
-}
-
-// The angle from (x, y) toward the heroine.
-float AimFrom(double x, double y)
-{
-    return static_cast<float>(
-        std::atan2(static_cast<double>(PlayerState.y) - y, static_cast<double>(PlayerState.x) - x));
-}
-
-float AimFrom(const Emitter& e)
-{
-    return AimFrom(e.x, e.y);
-}
-
-int32_t Shot(const Emitter& e, int32_t type, double x, double y, double angle)
-{
-    return SpawnShot(type, static_cast<float>(x), static_cast<float>(y), static_cast<float>(angle), e.slot, 0,
-                     NO_PARAM);
-}
-
-int32_t Heavy(const Emitter& e, int32_t type, double x, double y, double angle, int32_t startAge = 0)
-{
-    return SpawnHeavyShot(type, static_cast<float>(x), static_cast<float>(y), static_cast<float>(angle), e.slot,
-                          startAge, NO_PARAM);
-}
+constexpr double PI = PATTERN_PI;
+constexpr double TWO_PI = PATTERN_TWO_PI;
+constexpr int32_t SE_SHOT = 15;  // the sound of a volley
+constexpr int32_t SE_SPARK = 9;  // the sound of pattern 32's shot
 
 // n shots from the part at base + i * spacing, i = 0 .. n - 1.
 void ShotRing(const Emitter& e, int32_t type, double base, int32_t n, double spacing)
