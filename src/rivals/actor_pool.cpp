@@ -5,6 +5,7 @@
 #include <array>
 
 #include "kit/kit.h"
+#include "rivals/companion.h"
 #include "rivals/stage1_rival.h"
 #include "rivals/stage2_rival.h"
 #include "rivals/stage3_rival.h"
@@ -12,6 +13,8 @@
 #include "rivals/stage4_rival.h"
 #include "rivals/stage5_rival.h"
 #include "rivals/stage6_rival.h"
+#include "rivals/stage7_rival.h"
+#include "rivals/stage7_special.h"
 #include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"
@@ -37,11 +40,11 @@ constexpr std::array ActorUpdateRows{
     ActorRoutineRow{ACTOR_PEL, UpdatePel},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, UpdateVemLaserLine},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, UpdateLisentOrbiter},
-    ActorRoutineRow{ACTOR_TILIA, DoNothing},
-    ActorRoutineRow{ACTOR_TILIA_INTRO, DoNothing},
-    ActorRoutineRow{ACTOR_TILIA_ALLY, DoNothing},
-    ActorRoutineRow{ACTOR_TILIA_CLASH, DoNothing},
-    ActorRoutineRow{ACTOR_NERIKA_CLASH, DoNothing},
+    ActorRoutineRow{ACTOR_TILIA, UpdateTilia},
+    ActorRoutineRow{ACTOR_TILIA_INTRO, UpdateTiliaIntro},
+    ActorRoutineRow{ACTOR_TILIA_ALLY, UpdateTiliaAlly},
+    ActorRoutineRow{ACTOR_TILIA_CLASH, UpdateTiliaClash},
+    ActorRoutineRow{ACTOR_NERIKA_CLASH, UpdateNerikaClash},
     ActorRoutineRow{ACTOR_HARVO_OPENING, UpdateHarvoOpening},
     ActorRoutineRow{ACTOR_HARVO_CORE, UpdateHarvoCore},
     ActorRoutineRow{ACTOR_HARVO_BODY, UpdateHarvoBody},
@@ -67,11 +70,11 @@ constexpr std::array ActorDrawRows{
     ActorRoutineRow{ACTOR_PEL, DrawPel},
     ActorRoutineRow{ACTOR_VEM_LASER_LINE, DrawVemLaserLine},
     ActorRoutineRow{ACTOR_LISENT_ORBITER, DoNothing},
-    ActorRoutineRow{ACTOR_TILIA, DoNothing},
-    ActorRoutineRow{ACTOR_TILIA_INTRO, DoNothing},
-    ActorRoutineRow{ACTOR_TILIA_ALLY, DoNothing},
-    ActorRoutineRow{ACTOR_TILIA_CLASH, DoNothing},
-    ActorRoutineRow{ACTOR_NERIKA_CLASH, DoNothing},
+    ActorRoutineRow{ACTOR_TILIA, DrawTilia},
+    ActorRoutineRow{ACTOR_TILIA_INTRO, DrawTiliaIntro},
+    ActorRoutineRow{ACTOR_TILIA_ALLY, DrawTiliaAlly},
+    ActorRoutineRow{ACTOR_TILIA_CLASH, DrawTiliaClash},
+    ActorRoutineRow{ACTOR_NERIKA_CLASH, DrawNerikaClash},
     ActorRoutineRow{ACTOR_HARVO_OPENING, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_CORE, DoNothing},
     ActorRoutineRow{ACTOR_HARVO_BODY, DrawHarvoBody},

@@ -154,11 +154,6 @@ void UpdateStage7Scenery()
 
 }  // namespace
 
-// Interim until the ending cinematic is built: it fills all three.
-void DrawEndingScenery() {}
-void StepEndingScenery() {}
-void CreateEndingScenery() {}
-
 void CreateStage7Scenery()
 {
     Stage7SceneryData& s = Stage7Scenery;
@@ -212,9 +207,9 @@ void DrawStage7Scenery()
         DrawStage7State();
         if (StageUpdateRan) UpdateStage7Scenery();
     }
-    // The ending's steps keep their own rule about paused frames, and some
-    // draw numbers.
-    StepEndingScenery();
+    // The ending's steps, after the common update and like it only in
+    // frames that ran an update chain; some draw numbers.
+    if (StageUpdateRan) StepEndingScenery();
 }
 
 void ReleaseStage7Scenery()

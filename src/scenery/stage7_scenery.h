@@ -75,11 +75,12 @@ void CreateStage7Scenery();
 void DrawStage7Scenery();
 void ReleaseStage7Scenery();
 
-// The ending cinematic's part of DrawStage7Scenery: the drawing of states
-// 10, 12, 13, 19, 20, 21, 22 and 30, and the steps that follow the common
-// update; and the loading of the ending's models and pictures, which the
-// stage-7 script calls when the ending starts. They do nothing until the
-// ending is built.
+// The ending cinematic (scripts/ending.cpp). Its part of DrawStage7Scenery:
+// the drawing of states 10, 12, 13, 19, 20, 21, 22 and 30 at the frame's
+// start, and, after the common update, the steps of states 10 to 30.
+// CreateEndingScenery loads the ending's camera, models and pictures; the
+// stage-7 script calls it when the ending starts, then sets state 10 and
+// the ending's values.
 void DrawEndingScenery();
 void StepEndingScenery();
 void CreateEndingScenery();

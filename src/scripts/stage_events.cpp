@@ -20,7 +20,8 @@ void UpdateStageEvents()
         case 3: UpdateStage4Events(); break;
         case 4: UpdateStage5Events(); break;
         case 5: UpdateStage6Events(); break;
-        default: break;  // stage 7: no script yet
+        case 6: UpdateStage7Events(); break;
+        default: break;
     }
 }
 

@@ -21,7 +21,7 @@ enum StageEventFlag : int32_t {
 
 // Once per stage frame that is not paused, after the draw and the fade
 // step: nothing while the heroine is dying, otherwise the script of
-// StageIndex (none for stage 7 yet).
+// StageIndex (other values: nothing).
 void UpdateStageEvents();
 void UpdateStage1Events();
 void UpdateStage2Events();
@@ -30,6 +30,9 @@ void UpdateStage3Events();
 void UpdateStage4Events();
 void UpdateStage5Events();
 void UpdateStage6Events();
+// Stage 7: the scripted opening, the last rival, the clash and the ending,
+// which I skips.
+void UpdateStage7Events();
 
 // The common steps.
 

@@ -176,8 +176,7 @@ public:
 
 TEST(PatternRows, ExactlyTheLiveIdsHaveHandlers)
 {
-    // The live base ids, NORMAL only for 1 to 5; the terrain, stage-event
-    // and actor ids of 75 and up have no rows yet and do nothing.
+    // The live base ids, NORMAL only for 1 to 5.
     std::set<int64_t> live = {1, 2, 3, 4, 5};
     std::set<int> shared;
     for (int id = 21; id <= 25; ++id) shared.insert(id);
@@ -185,15 +184,12 @@ TEST(PatternRows, ExactlyTheLiveIdsHaveHandlers)
     for (int id : {99, 100, 101}) shared.insert(id);
     for (int id = 110; id <= 116; ++id) shared.insert(id);
     for (int id = 120; id <= 126; ++id) shared.insert(id);
-    for (int id : {75, 76, 77, 78, 79, 80, 82, 86, 88, 89, 93, 94, 95, 112, 113, 115, 116, 120, 121, 122, 123}) {
-        shared.erase(id);
-    }
     for (int id : shared) {
         live.insert(id);
         live.insert(PATTERN_BANK_EASY + id);
         live.insert(PATTERN_BANK_HARD + id);
     }
-    ASSERT_EQ(live.size(), 275u - 3 * 21);
+    ASSERT_EQ(live.size(), 275u);
     for (int64_t id = -5; id < PATTERN_ID_LIMIT + 5; ++id) {
         EXPECT_EQ(FindPartPattern(id) != nullptr, live.count(id) == 1) << "adjusted id " << id;
     }
@@ -203,13 +199,14 @@ TEST(PatternRows, ExactlyTheLiveIdsHaveHandlers)
     EXPECT_EQ(FindPartPattern(37), FindPartPattern(PATTERN_BANK_EASY + 37));
     EXPECT_NE(FindPartPattern(37), FindPartPattern(PATTERN_BANK_HARD + 37));
     EXPECT_NE(FindPartPattern(30), FindPartPattern(PATTERN_BANK_EASY + 30));
-    for (int id : {31, 39, 40, 43, 45, 46, 48, 49, 55, 58,  60,  61,  62,  63,  66,
-                   67, 68, 69, 71, 81, 90, 92, 97, 99, 100, 101, 110, 111, 125, 126}) {
+    for (int id :
+         {31, 39, 40, 43, 45, 46, 48, 49, 55, 58, 60,  61,  62,  63,  66,  67,  68,  69,  71,  75,  79,  80, 81,
+          86, 88, 89, 90, 92, 93, 94, 95, 97, 99, 100, 101, 110, 111, 112, 113, 115, 116, 120, 122, 125, 126}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(FindPartPattern(id), FindPartPattern(PATTERN_BANK_EASY + id));
         EXPECT_EQ(FindPartPattern(id), FindPartPattern(PATTERN_BANK_HARD + id));
     }
-    for (int id : {72, 73, 74, 83, 84, 85, 87, 91, 96, 114, 124}) {
+    for (int id : {72, 73, 74, 76, 77, 78, 82, 83, 84, 85, 87, 91, 96, 114, 121, 123, 124}) {
         SCOPED_TRACE(id);
         EXPECT_NE(FindPartPattern(id), FindPartPattern(PATTERN_BANK_EASY + id));
         EXPECT_NE(FindPartPattern(id), FindPartPattern(PATTERN_BANK_HARD + id));

@@ -1,5 +1,6 @@
-// The terrain patterns 46, 55 and 62: which templates they place where, in
-// which order, the heroine's lift and move, and a full enemy pool.
+// The terrain patterns 46, 55, 62 and 75 to 80: which templates they place
+// where, in which order, the heroine's lift and move, the targetable pieces
+// of 76 to 78, and a full enemy pool.
 #include "enemies/patterns/terrain_patterns.h"
 
 #include <gtest/gtest.h>
@@ -11,32 +12,31 @@
 
 namespace {
 
-// A terrain piece: template t at (x, y).
+// A terrain piece: template t at (x, y), targetable or not.
 struct Piece {
     int32_t templ;
     float x;
     float y;
+    int32_t targetable = 0;
     bool operator==(const Piece&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Piece& p)
 {
-    return os << "{" << p.templ << ", " << p.x << ", " << p.y << "}";
+    return os << "{" << p.templ << ", " << p.x << ", " << p.y << ", " << p.targetable << "}";
 }
 
 class TerrainPatterns : public PatternTest {
 public:
     // The objects made this frame, in slot order (which is the order they
-    // were made in: each takes the first free slot); each has angle pi and
-    // is not targetable.
+    // were made in: each takes the first free slot); each has angle pi.
     static std::vector<Piece> Made()
     {
         std::vector<Piece> out;
         for (const EnemySlot& e : Enemies) {
             if (e.state != ENEMY_STATE_ACTIVE || e.spawnedThisFrame != 1) continue;
             EXPECT_EQ(e.heading, PI_F);
-            EXPECT_EQ(e.targetable, 0);
-            out.push_back({e.type - TEMPLATE_BASE, e.x, e.y});
+            out.push_back({e.type - TEMPLATE_BASE, e.x, e.y, e.targetable});
         }
         return out;
     }
@@ -155,6 +155,112 @@ TEST_F(TerrainPatterns, FullPoolTakesWhatFits)
     first.resize(10);
     EXPECT_EQ(Made(), first);
     EXPECT_EQ(PlayerState.y, 419.0f);
+}
+
+// 75 to 80 lay row min(f / 10, last row) of their map every 10 frames in
+// every bank (frames where no bank adds a piece of 76 to 78).
+TEST_F(TerrainPatterns, CorridorMapsLaidOnceThenTheirLastRowRepeats)
+{
+    const std::vector<Piece> none;
+    struct Case {
+        int32_t id;
+        int32_t frame;
+        std::vector<Piece> made;
+    } cases[] = {
+        {75, 0, {{15, 700, 30}, {15, 700, 90}, {15, 700, 390}, {15, 700, 450}}},
+        {75, 7, none},
+        {75, 500, Column(CorridorTerrainRow, 700)},
+        {76, 0, Column(MidToHighTerrainMap[0], 700)},
+        {76, 20, {{15, 700, 30}, {11, 700, 330}, {15, 700, 390}, {15, 700, 450}}},
+        {76, 40, Column(MidToHighTerrainMap[4], 700)},
+        {76, 60, Column(MidToHighTerrainMap[4], 700)},
+        {76, 45, none},
+        {77, 60, {{15, 700, 30}, {15, 700, 90}, {15, 700, 150}, {15, 700, 210}, {15, 700, 450}}},
+        {78, 30, {{15, 700, 30}, {14, 700, 90}, {11, 700, 330}, {15, 700, 390}, {15, 700, 450}}},
+        {78, 90, Column(LowToHighTerrainMap[5], 700)},
+        {79, 10, Column(LowToMidTerrainMap[1], 700)},
+        {79, 30, {{15, 700, 30}, {15, 700, 90}, {15, 700, 390}, {15, 700, 450}}},
+        {79, 1000, Column(LowToMidTerrainMap[3], 700)},
+        {79, 1001, none},
+        {80, 30, {{15, 700, -30}, {14, 700, 30}, {12, 700, 450}, {15, 700, 510}}},
+        {80, 40, {{15, 700, -30}, {15, 700, 510}}},
+        {80, 990, {{15, 700, -30}, {15, 700, 510}}},
+    };
+    for (const Case& c : cases) {
+        for (int32_t difficulty : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD}) {
+            SCOPED_TRACE("id " + std::to_string(c.id) + " frame " + std::to_string(c.frame) + " bank " +
+                         std::to_string(difficulty));
+            Reset(difficulty, c.frame);
+            EXPECT_EQ(Run(c.id), 0);
+            EXPECT_EQ(Made(), c.made);
+        }
+    }
+}
+
+// 77 on NORMAL from frame 0 to 400: rows 0 to 5 at f = 0 .. 50, then row 5;
+// after the column of the same frame the lower piece (25) at f = 70, 210,
+// 350 and the upper one (24) at 140, 280, both targetable.
+TEST_F(TerrainPatterns, HighToLowOnNormalColumnsThenPieces)
+{
+    const Piece lower = {25, 700, 410, 1};
+    const Piece upper = {24, 700, 250, 1};
+    for (int32_t f = 0; f <= 400; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        Reset(DIFFICULTY_NORMAL, f);
+        EXPECT_EQ(Run(77), 0);
+        std::vector<Piece> expect;
+        if (f % 10 == 0) expect = Column(HighToLowTerrainMap[f < 50 ? f / 10 : 5], 700);
+        if (f == 70 || f == 210 || f == 350) expect.push_back(lower);
+        if (f == 140 || f == 280) expect.push_back(upper);
+        EXPECT_EQ(Made(), expect);
+    }
+}
+
+// The pieces' frames and heights by id and bank: T = 70 (N), 100 (E), 50
+// (H), the lower piece first, none before f = T.
+TEST_F(TerrainPatterns, PiecesOfTheWallChangesByBank)
+{
+    struct Case {
+        int32_t id;
+        int32_t difficulty;
+        std::vector<std::pair<int32_t, Piece>> pieces;  // up to frame 300
+    } cases[] = {
+        {76,
+         DIFFICULTY_NORMAL,
+         {{70, {25, 700, 230, 1}}, {140, {24, 700, 70, 1}}, {210, {25, 700, 230, 1}}, {280, {24, 700, 70, 1}}}},
+        {76, DIFFICULTY_EASY, {{100, {25, 700, 230, 1}}, {200, {24, 700, 70, 1}}, {300, {25, 700, 230, 1}}}},
+        {77,
+         DIFFICULTY_HARD,
+         {{50, {25, 700, 410, 1}},
+          {100, {24, 700, 250, 1}},
+          {150, {25, 700, 410, 1}},
+          {200, {24, 700, 250, 1}},
+          {250, {25, 700, 410, 1}},
+          {300, {24, 700, 250, 1}}}},
+        {78,
+         DIFFICULTY_HARD,
+         {{50, {25, 700, 230, 1}},
+          {100, {24, 700, 70, 1}},
+          {150, {25, 700, 230, 1}},
+          {200, {24, 700, 70, 1}},
+          {250, {25, 700, 230, 1}},
+          {300, {24, 700, 70, 1}}}},
+        {78, DIFFICULTY_EASY, {{100, {25, 700, 230, 1}}, {200, {24, 700, 70, 1}}, {300, {25, 700, 230, 1}}}},
+        {75, DIFFICULTY_HARD, {}},
+        {79, DIFFICULTY_NORMAL, {}},
+        {80, DIFFICULTY_EASY, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int32_t, Piece>> seen;
+        for (int32_t f = 0; f <= 300; ++f) {
+            Reset(c.difficulty, f);
+            Run(c.id);
+            for (const Piece& p : Made()) {
+                if (p.templ != 15 && (p.templ < 11 || p.templ > 14)) seen.push_back({f, p});
+            }
+        }
+        EXPECT_EQ(seen, c.pieces) << "id " << c.id << " bank " << c.difficulty;
+    }
 }
 
 }  // namespace

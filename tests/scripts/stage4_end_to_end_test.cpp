@@ -17,6 +17,7 @@
 #include "rivals/actor_pool.h"
 #include "rivals/stage4_midboss.h"
 #include "rivals/stage4_rival.h"
+#include "scenery/stage4_scenery.h"
 #include "shell/music.h"
 #include "shell/scene.h"
 #include "stage/effects.h"
@@ -185,6 +186,104 @@ TEST(Stage4EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
         EXPECT_EQ(check.firstDifference, 0)
             << "playback leaves the live stage at stage frame " << check.firstDifference << " (" << check.part << ")";
     }
+}
+
+// ---- Directors: the roll and the fly-throughs ----------------------------
+
+// An invisible director (body 0) that runs `pattern` through one step.
+void Director(StgWriter& stg, int r, int delay, int pattern)
+{
+    stg.Set(3, r, "valid", 1).Set(3, r, "delay", delay).Set(3, r, "x", 0).Set(3, r, "y", 0);
+    stg.Set(3, r, "duration[0]", 400).Set(3, r, "pattern[0][0]", pattern);
+}
+
+void Shooter(StgWriter& stg, int r, int delay)
+{
+    stg.Set(3, r, "valid", 1).Set(3, r, "delay", delay).Set(3, r, "hp", 100).Set(3, r, "score", 100);
+    stg.Set(3, r, "x", 660).Set(3, r, "y", 240).Set(3, r, "duration[0]", 300);
+    stg.Set(3, r, "body[0]", 22).Set(3, r, "motion[0]", 6).Set(3, r, "pattern[0][0]", 30);
+    stg.Set(3, r, "startSpeed[0]", 1.2).Set(3, r, "startHeading[0]", 3.1415927);
+}
+
+constexpr int kDirectedRecords = 7;
+
+// The first fly-through has vanished (300 frames) before the second
+// starts, and the second before the last shooter ends the timeline.
+StgWriter DirectedWaves()
+{
+    StgWriter stg;
+    Shooter(stg, 0, 60);
+    Director(stg, 1, 20, 93);
+    Director(stg, 2, 40, 112);
+    Director(stg, 3, 100, 94);
+    Director(stg, 4, 260, 113);
+    Director(stg, 5, 100, 95);
+    Shooter(stg, 6, 300);
+    return stg;
+}
+
+struct DirectedWatch {
+    std::vector<float> rollTargets;  // each new value
+    // Each fly-through's heading as it starts; -1 each time the formation
+    // has gone from all four slots.
+    std::vector<float> flyThroughs;
+    std::vector<int32_t> satelliteHp;  // maxHp of slot 1 at each start
+    bool formationUp = false;
+    int32_t lastRecordFrame = -1;
+    int32_t formationFrame = -1;
+
+    void Observe(HeadlessFrameInput& input)
+    {
+        if (CurrentScene != SCENE_STAGE) return;
+        if (rollTargets.empty() || rollTargets.back() != Stage4Scenery.rollTarget) {
+            rollTargets.push_back(Stage4Scenery.rollTarget);
+        }
+        const ActorSlot& core = Actors[MIDBOSS_CORE_SLOT];
+        if (core.active == 1 && core.action == MIDBOSS_FLY_THROUGH && core.actionFrame == 1) {
+            flyThroughs.push_back(core.heading);
+            satelliteHp.push_back(Actors[MIDBOSS_FIRST_SATELLITE].maxHp);
+            formationUp = true;
+        }
+        bool anyUp = false;
+        for (int32_t s = MIDBOSS_FIRST_SATELLITE; s <= MIDBOSS_CORE_SLOT; ++s) anyUp = anyUp || Actors[s].active != 0;
+        if (formationUp && !anyUp) {
+            flyThroughs.push_back(-1);
+            formationUp = false;
+        }
+        if (lastRecordFrame < 0 && SpawnCursor == kDirectedRecords) lastRecordFrame = StageFrame;
+        if (formationFrame < 0 && StagePhase == STAGE_PHASE_MIDBOSS) formationFrame = StageFrame;
+        if (StagePhase == STAGE_PHASE_MID_TALK) input.keys[KIT_VK_X] = true;
+    }
+};
+
+TEST(Stage4EndToEnd, DirectorsRollTheViewAndFlyTheFormationThroughLiveAndReplayed)
+{
+    ReplayRun run;
+    run.stage = 3;
+    run.difficulty = DIFFICULTY_NORMAL;
+    run.frames = 1400;
+    run.files = [](TempFolder& folder) { DirectedWaves().WriteTo(folder); };
+    run.input = Fly;
+    run.atStageFrame = [](int32_t) {
+        if (PlayerState.invulnerability < 2) PlayerState.invulnerability = 2;
+    };
+    DirectedWatch watch;
+    run.onLiveFrame = [&watch](int, HeadlessFrameInput& input) { watch.Observe(input); };
+    const ReplayCheckResult check = CheckReplay(run);
+    // ASSERT: the checks below read the end of the live run.
+    ASSERT_TRUE(check.live.finished);
+
+    EXPECT_EQ(watch.rollTargets, (std::vector<float>{0.0f, -0.6f, 0.0f, 0.6f}));
+    EXPECT_EQ(watch.flyThroughs, (std::vector<float>{1.0f, -1, 5.2831855f, -1}));
+    EXPECT_EQ(watch.satelliteHp, (std::vector<int32_t>{10000, 10000}));
+    // The stage's own formation still comes as the timeline ends.
+    EXPECT_GE(watch.lastRecordFrame, 0);
+    EXPECT_EQ(watch.formationFrame, watch.lastRecordFrame);
+
+    ASSERT_TRUE(check.playback.finished);
+    EXPECT_EQ(check.playback.trace.size(), check.live.trace.size());
+    EXPECT_EQ(check.firstDifference, 0) << "playback leaves the live stage at stage frame " << check.firstDifference
+                                        << " (" << check.part << ")";
 }
 
 }  // namespace

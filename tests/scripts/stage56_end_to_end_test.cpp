@@ -1,5 +1,7 @@
 // Stages 5 and 6 from their first frame to the end of the stage, headless:
-// the waves, the mid conversation, the rivals' entries and conversations,
+// the waves with their directors (stage 5: the orbit; stage 6: the tunnel
+// slowed, then the field emptied and the tunnel sped up again), the mid
+// conversation, the rivals' entries and conversations,
 // the fights (stage 6: both forms and the hand-over between them), the end
 // of the stage and the first frames of the result scene; then saved as a
 // replay, loaded and played back with the same state frame by frame.
@@ -20,6 +22,7 @@
 #include "rivals/stage5_rival.h"
 #include "rivals/stage6_rival.h"
 #include "scenery/stage5_scenery.h"
+#include "scenery/stage6_scenery.h"
 #include "scripts/stage_events.h"
 #include "shell/music.h"
 #include "shell/scene.h"
@@ -36,15 +39,25 @@ constexpr int kWaves = 5;
 constexpr int32_t kWornHp = 150;
 constexpr int32_t kWearPerFrame = 5;
 
-// Shooters of the built-in tables (body 22, pattern 30) from the right.
+// A shooter of the built-in tables (body 22, pattern 30) from the right.
+void Shooter(StgWriter& stg, int stage, int r, int delay, int y)
+{
+    stg.Set(stage, r, "valid", 1).Set(stage, r, "delay", delay).Set(stage, r, "hp", 300).Set(stage, r, "score", 100);
+    stg.Set(stage, r, "x", 660).Set(stage, r, "y", y).Set(stage, r, "duration[0]", 400);
+    stg.Set(stage, r, "body[0]", 22).Set(stage, r, "motion[0]", 6).Set(stage, r, "pattern[0][0]", 30);
+    stg.Set(stage, r, "startSpeed[0]", 1.2).Set(stage, r, "startHeading[0]", 3.1415927);
+}
+
 void Waves(StgWriter& stg, int stage)
 {
-    for (int r = 0; r < kWaves; ++r) {
-        stg.Set(stage, r, "valid", 1).Set(stage, r, "delay", 60).Set(stage, r, "hp", 300).Set(stage, r, "score", 100);
-        stg.Set(stage, r, "x", 660).Set(stage, r, "y", 80 + 60 * r).Set(stage, r, "duration[0]", 400);
-        stg.Set(stage, r, "body[0]", 22).Set(stage, r, "motion[0]", 6).Set(stage, r, "pattern[0][0]", 30);
-        stg.Set(stage, r, "startSpeed[0]", 1.2).Set(stage, r, "startHeading[0]", 3.1415927);
-    }
+    for (int r = 0; r < kWaves; ++r) Shooter(stg, stage, r, 60, 80 + 60 * r);
+}
+
+// An invisible director (body 0) that runs `pattern` through one step.
+void Director(StgWriter& stg, int stage, int r, int delay, int pattern)
+{
+    stg.Set(stage, r, "valid", 1).Set(stage, r, "delay", delay).Set(stage, r, "x", 0).Set(stage, r, "y", 0);
+    stg.Set(stage, r, "duration[0]", 100).Set(stage, r, "pattern[0][0]", pattern);
 }
 
 // A template: a slow shooter that leaves after 500 frames.
@@ -62,25 +75,32 @@ StgWriter Stage5Data()
 {
     StgWriter stg;
     Waves(stg, 4);
-    const int d = kWaves;
-    stg.Set(4, d, "valid", 1).Set(4, d, "delay", 10).Set(4, d, "x", 0).Set(4, d, "y", 0);
-    stg.Set(4, d, "duration[0]", 100).Set(4, d, "pattern[0][0]", 69);
+    Director(stg, 4, kWaves, 10, 69);
     Template(stg, 4, 17);
     return stg;
 }
 
-// Stage 6: the waves, the first form's picture (template 22, which stays)
-// and its wreck (template 23).
+// Stage 6: the waves with two directors, the first (88) slowing the
+// tunnel and the second (89) emptying the field and speeding it up again;
+// the first form's picture (template 22, which stays and carries the form
+// along on both its steps) and its wreck (template 23).
 StgWriter Stage6Data()
 {
     StgWriter stg;
-    Waves(stg, 5);
+    Shooter(stg, 5, 0, 60, 80);
+    Shooter(stg, 5, 1, 60, 140);
+    Director(stg, 5, 2, 30, 88);
+    Shooter(stg, 5, 3, 100, 200);
+    Shooter(stg, 5, 4, 60, 260);
+    Director(stg, 5, 5, 30, 89);
+    Shooter(stg, 5, 6, 150, 320);
     // The picture glides in to x 560 and stands there.
     const int picture = TEMPLATE_BASE + 22;
     Template(stg, 5, 22);
     stg.Set(5, picture, "duration[0]", 200).Set(5, picture, "startSpeed[0]", 1.5);
     stg.Set(5, picture, "duration[1]", 30000).Set(5, picture, "motion[1]", 6);
     stg.Set(5, picture, "startSpeed[1]", 0.0).Set(5, picture, "startHeading[1]", -1.0);
+    stg.Set(5, picture, "pattern[0][0]", 86).Set(5, picture, "pattern[1][0]", 86);
     Template(stg, 5, 23);
     return stg;
 }
@@ -92,16 +112,6 @@ void KeepHerAliveAndWear(int32_t)
     PlayerStateData& p = PlayerState;
     if (p.invulnerability < 2) p.invulnerability = 2;
     ActorSlot& rival = Actors[0];
-    // In place of the picture's pattern that carries the first form along:
-    // slot 0 stands where its picture is.
-    if (StageIndex == 5 && rival.active == 1 && rival.type == ACTOR_HARVO_OPENING) {
-        for (const EnemySlot& e : Enemies) {
-            if (e.state != ENEMY_STATE_ACTIVE || e.type != TEMPLATE_BASE + 22) continue;
-            rival.x = e.x;
-            rival.y = e.y;
-            break;
-        }
-    }
     const bool fighting =
         StagePhase == STAGE_PHASE_RIVAL && StageClockRunning == 1 && (StageEventFlags & EVENT_BOSS_TALK_STARTED) != 0;
     if (fighting && rival.active == 1 && rival.targetable == 1 && rival.hp > kWornHp) {
@@ -139,6 +149,30 @@ struct Watch {
     bool wreck = false;  // template 23 in the pool
     bool assembled = false;
     bool coreSeen = false;
+    std::vector<float> tunnelSpeeds;  // stage 6: each new speed
+    bool emptiedAtRestart = false;    // no enemy left when the tunnel sped up again
+    bool followed = false;            // the first form stood at its picture's part
+    bool strayed = false;             // ... or elsewhere once the picture had run
+
+    void ObserveStage6(const ActorSlot& a)
+    {
+        if (tunnelSpeeds.empty() || tunnelSpeeds.back() != Stage6Scenery.speed) {
+            const bool restart = !tunnelSpeeds.empty() && Stage6Scenery.speed == 4.0f;
+            tunnelSpeeds.push_back(Stage6Scenery.speed);
+            if (restart) {
+                emptiedAtRestart = true;
+                for (const EnemySlot& e : Enemies) emptiedAtRestart = emptiedAtRestart && e.state == ENEMY_STATE_FREE;
+            }
+        }
+        if (a.active != 1 || a.type != ACTOR_HARVO_OPENING) return;
+        for (const EnemySlot& e : Enemies) {
+            if (e.state != ENEMY_STATE_ACTIVE || e.type != TEMPLATE_BASE + 22) continue;
+            if (e.step == 0 && e.frame == 0) continue;  // not updated yet
+            const bool there = a.x == e.partX[0] && a.y == e.partY[0];
+            followed = followed || there;
+            strayed = strayed || !there;
+        }
+    }
 
     void Observe(HeadlessFrameInput& input)
     {
@@ -165,6 +199,7 @@ struct Watch {
             rivalOrbit = rivalOrbit || Stage5Scenery.phase == STAGE5_RIVAL;
         }
         const ActorSlot& a = Actors[0];
+        if (StageIndex == 5) ObserveStage6(a);
         lisentSeen = lisentSeen || (a.active == 1 && a.type == ACTOR_LISENT);
         if (a.active == 1 && a.type == ACTOR_LISENT) lisentActions.insert(a.action);
         firstForm = firstForm || (a.active == 1 && a.type == ACTOR_HARVO_OPENING);
@@ -237,6 +272,10 @@ TEST_P(Stage56EndToEnd, FromTheFirstFrameToTheEndLiveAndReplayed)
         EXPECT_TRUE(watch.wreck);
         EXPECT_TRUE(watch.assembled);
         EXPECT_TRUE(watch.coreSeen);
+        EXPECT_EQ(watch.tunnelSpeeds, (std::vector<float>{4.0f, 0.5f, 4.0f}));
+        EXPECT_TRUE(watch.emptiedAtRestart);
+        EXPECT_TRUE(watch.followed);
+        EXPECT_FALSE(watch.strayed);
     }
 
     ASSERT_TRUE(check.playback.finished);

@@ -871,15 +871,14 @@ TEST(StageScene, QuitRetryAndEnd)
         int32_t modeAfter;
         int32_t stageAfter;
     };
-    // The menu's quit at frame 67 starts a 51-frame fade from frame 68;
-    // on the last stage, which has no event script yet, the test ends the
-    // closing phase on the frame after, a stage's script in the frame the
-    // fade ends. The heroine dying from frame 20 starts her fade at frame
-    // 120; it takes 101 frames.
+    // The menu's quit at frame 67 starts a 51-frame fade from frame 68; the
+    // stage's script ends the closing phase in the frame the fade ends (the
+    // last stage's too, from its opening). The heroine dying from frame 20
+    // starts her fade at frame 120; it takes 101 frames.
     const Case cases[] = {
-        {"practice quit", MODE_PRACTICE, 6, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -21, 6},
-        {"arcade quit", MODE_ARCADE, 6, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -20, 6},
-        {"replay quit", MODE_REPLAY, 6, MENU, KIT_VK_LEFT, 68 + 51, SCENE_LOBBY, -11, 6},
+        {"practice quit", MODE_PRACTICE, 6, MENU, KIT_VK_LEFT, 68 + 50, SCENE_LOBBY, -21, 6},
+        {"arcade quit", MODE_ARCADE, 6, MENU, KIT_VK_LEFT, 68 + 50, SCENE_LOBBY, -20, 6},
+        {"replay quit", MODE_REPLAY, 6, MENU, KIT_VK_LEFT, 68 + 50, SCENE_LOBBY, -11, 6},
         {"practice quit, stage 3's script", MODE_PRACTICE, 2, MENU, KIT_VK_LEFT, 68 + 50, SCENE_LOBBY, -21, 2},
         {"replay quit, stage 2's script", MODE_REPLAY, 1, MENU, KIT_VK_LEFT, 68 + 50, SCENE_LOBBY, -11, 1},
         {"arcade retry", MODE_ARCADE, 3, MENU, KIT_VK_RIGHT, 68 + 50, SCENE_STAGE, MODE_ARCADE, 0},

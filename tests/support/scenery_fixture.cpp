@@ -192,7 +192,7 @@ std::vector<uint8_t> SceneryEnemyArchive()
     return lag.Bytes();
 }
 
-std::string SceneryUfoModel()
+std::string SceneryUfoModel(double scale)
 {
     // A saucer: a rim of 16 points at radius 300, a lower cone to (0, -60,
     // 0) and a dome through a ring of radius 120 at height 60 to the top at
@@ -202,7 +202,7 @@ std::string SceneryUfoModel()
     std::string coords;
     auto vertex = [&](double x, double y, double z, double u, double v) {
         char line[96];
-        snprintf(line, sizeof line, "%.3f;%.3f;%.3f;,\n", x, y, z);
+        snprintf(line, sizeof line, "%.3f;%.3f;%.3f;,\n", x * scale, y * scale, z * scale);
         vertices += line;
         snprintf(line, sizeof line, "%.3f;%.3f;,\n", u, v);
         coords += line;

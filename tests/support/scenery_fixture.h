@@ -26,7 +26,7 @@ std::vector<uint8_t> SceneryArchive();
 // gf\enemy.dat with the one sheet a background loads, "harvo2".
 std::vector<uint8_t> SceneryEnemyArchive();
 // gf\ufo.x: a text model of a saucer whose material names the image
-// "ufo_hull" of gf\3dbg.dat.
-std::string SceneryUfoModel();
+// "ufo_hull" of gf\3dbg.dat; `scale` sizes it (1: a rim of radius 300).
+std::string SceneryUfoModel(double scale = 1);
 // Writes gf\3dbg.dat, gf\enemy.dat and gf\ufo.x into the program folder.
 void WriteSceneryFixture(const TempFolder& folder);

@@ -7,6 +7,7 @@
 #include "scenery/stage5_scenery.h"
 #include "scenery/stage6_scenery.h"
 #include "scenery/stage7_scenery.h"
+#include "scripts/ending.h"
 #include "stage/game_state.h"
 #include "support/state_hash.h"
 
@@ -121,6 +122,8 @@ void HashStage7(StateHasher& h)
         h.Add(star.y);
         h.Add(star.z);
     }
+    // The sword's scroll lives outside the block.
+    h.Add(SwordScroll);
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ struct StageRunTrace {
 };
 
 // Starts a stage on frame 0 and records the pause state after every frame;
-// `script` may change each frame's input. For the stages that have no script
-// yet the test stands in for it: in the closing phase, once the fade has
-// ended, it ends the stage (the scripts of stages 1 and 4 do so
-// themselves, a frame earlier).
+// `script` may change each frame's input. For a stage index without a
+// script (STAGE_WITHOUT_SCRIPT) the test stands in for one: in the closing
+// phase, once the fade has ended, it ends the stage (every stage's script
+// does so itself, a frame earlier).
 StageRunTrace RunStage(HeadlessGame& game, int frames, int32_t mode, int32_t stage = 0,
                        HeadlessVideo::Script script = {});

@@ -4,6 +4,12 @@
 // camera orbit of stage 5 (69) and the turn and sway of the stage-6 tunnel
 // (60, 61). Each writes on fixed frames of its step, so once per visit of
 // the step. One handler serves every bank.
+//
+// Among ids 70 to 126: the actor in slot 0 carried along by a part (86),
+// the stage-6 tunnel's stop and restart (88, 89), the stage-4 roll (93 to
+// 95), the stage-4 formation's fly-through (112, 113), gates that wait for
+// their guards (115, 116), and the last stage's hand-over: the companion
+// sent off with the heroine (122) and back as the last rival (120).
 #pragma once
 
 #include <cstdint>
@@ -21,3 +27,16 @@ void Pattern63(int32_t slot, int32_t part);
 void Pattern66(int32_t slot, int32_t part);
 void Pattern68(int32_t slot, int32_t part);
 void Pattern69(int32_t slot, int32_t part);
+
+void Pattern86(int32_t slot, int32_t part);
+void Pattern88(int32_t slot, int32_t part);
+void Pattern89(int32_t slot, int32_t part);
+void Pattern93(int32_t slot, int32_t part);
+void Pattern94(int32_t slot, int32_t part);
+void Pattern95(int32_t slot, int32_t part);
+void Pattern112(int32_t slot, int32_t part);
+void Pattern113(int32_t slot, int32_t part);
+void Pattern115(int32_t slot, int32_t part);
+void Pattern116(int32_t slot, int32_t part);
+void Pattern120(int32_t slot, int32_t part);
+void Pattern122(int32_t slot, int32_t part);

@@ -1,4 +1,4 @@
-// Terrain patterns 46, 55 and 62 and their maps. Each reads its frame
+// Terrain patterns 46, 55, 62 and 75 to 80 and their maps. Each reads its frame
 // before its first spawn: a child may take the emitter's own slot once the
 // emitter has been freed.
 #include "enemies/patterns/terrain_patterns.h"
@@ -51,6 +51,47 @@ const TerrainRow HillCeilingTerrainMap[HILL_CEILING_TERRAIN_ROWS] = {
 };
 
 const TerrainRow CorridorTerrainRow = {0, 15, 15, 0, 0, 0, 0, 15, 15, 0};
+
+const TerrainRow MidToHighTerrainMap[MID_TO_HIGH_TERRAIN_ROWS] = {
+    {0, 15, 15, 0, 0,  0,  0, 15, 15, 0},
+    {0, 15, 14, 0, 0,  0,  0, 15, 15, 0},
+    {0, 15,  0, 0, 0,  0, 11, 15, 15, 0},
+    {0, 15,  0, 0, 0, 11, 15, 15, 15, 0},
+    {0, 15,  0, 0, 0, 15, 15, 15, 15, 0},
+};
+
+const TerrainRow HighToLowTerrainMap[HIGH_TO_LOW_TERRAIN_ROWS] = {
+    {0, 15,  0,  0,  0, 15, 15, 15, 15, 0},
+    {0, 15,  0,  0,  0, 12, 15, 15, 15, 0},
+    {0, 15, 13,  0,  0,  0, 12, 15, 15, 0},
+    {0, 15, 15, 13,  0,  0,  0, 12, 15, 0},
+    {0, 15, 15, 15, 13,  0,  0,  0, 15, 0},
+    {0, 15, 15, 15, 15,  0,  0,  0, 15, 0},
+};
+
+const TerrainRow LowToHighTerrainMap[LOW_TO_HIGH_TERRAIN_ROWS] = {
+    {0, 15, 15, 15, 15,  0,  0,  0, 15, 0},
+    {0, 15, 15, 15, 14,  0,  0,  0, 15, 0},
+    {0, 15, 15, 14,  0,  0,  0, 11, 15, 0},
+    {0, 15, 14,  0,  0,  0, 11, 15, 15, 0},
+    {0, 15,  0,  0,  0, 11, 15, 15, 15, 0},
+    {0, 15,  0,  0,  0, 15, 15, 15, 15, 0},
+};
+
+const TerrainRow LowToMidTerrainMap[LOW_TO_MID_TERRAIN_ROWS] = {
+    {0, 15, 15, 15, 15,  0,  0,  0, 15, 0},
+    {0, 15, 15, 15, 14,  0,  0,  0, 15, 0},
+    {0, 15, 15, 14,  0,  0,  0, 11, 15, 0},
+    {0, 15, 15,  0,  0,  0,  0, 15, 15, 0},
+};
+
+const TerrainRow MidToOpenTerrainMap[MID_TO_OPEN_TERRAIN_ROWS] = {
+    { 0, 15, 15, 0, 0, 0, 0, 15, 15,  0},
+    { 0, 15, 14, 0, 0, 0, 0, 12, 15,  0},
+    { 0, 15,  0, 0, 0, 0, 0,  0, 15,  0},
+    {15, 14,  0, 0, 0, 0, 0,  0, 12, 15},
+    {15,  0,  0, 0, 0, 0, 0,  0,  0, 15},
+};
 // clang-format on
 
 namespace {
@@ -68,6 +109,42 @@ constexpr float COLUMN_SPACING = 60;
 float ScreenColumnX(int32_t i)
 {
     return FIRST_SCREEN_COLUMN_X - COLUMN_SPACING * static_cast<float>(i);
+}
+
+// The corridor's pieces that can be shot, entering with the walls.
+constexpr int32_t UPPER_PIECE_TEMPLATE = 24;
+constexpr int32_t LOWER_PIECE_TEMPLATE = 25;
+
+struct ExtraPieces {
+    float upperY;
+    float lowerY;
+};
+
+constexpr ExtraPieces NO_EXTRA_PIECES = {0, 0};
+constexpr ExtraPieces HIGH_EXTRA_PIECES = {70, 230};
+constexpr ExtraPieces LOW_EXTRA_PIECES = {250, 410};
+constexpr int32_t NO_PIECE_PERIOD = 0;
+constexpr int32_t PIECE_PERIOD_NORMAL = 70;
+constexpr int32_t PIECE_PERIOD_EASY = 100;
+constexpr int32_t PIECE_PERIOD_HARD = 50;
+
+// Every 10 frames the column of row min(f / 10, last row); then, with a
+// period T > 0, from f = T the lower piece on odd multiples of T and the
+// upper one on even multiples.
+void LayTerrainMap(int32_t slot, const TerrainRow* map, int32_t rows, ExtraPieces pieces, int32_t period)
+{
+    const int32_t f = Enemies[slot].frame;
+    if (f % 10 == 0) {
+        int32_t row = f / 10;
+        if (row > rows - 1) row = rows - 1;
+        SpawnTerrainColumn(map[row], NEW_COLUMN_X);
+    }
+    if (period <= 0 || f < period) return;
+    if (f % (2 * period) == 0) {
+        SpawnChildEnemy(UPPER_PIECE_TEMPLATE, NEW_COLUMN_X, pieces.upperY, PI_F, 1);
+    } else if (f % period == 0) {
+        SpawnChildEnemy(LOWER_PIECE_TEMPLATE, NEW_COLUMN_X, pieces.lowerY, PI_F, 1);
+    }
 }
 
 }  // namespace
@@ -113,4 +190,77 @@ void Pattern62(int32_t slot, int32_t part)
         PlayerState.y = CORRIDOR_HEROINE_Y;
     }
     if (f % 10 == 0) SpawnTerrainColumn(CorridorTerrainRow, NEW_COLUMN_X);
+}
+
+// 75: the corridor's one row, every 10 frames.
+void Pattern75(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, &CorridorTerrainRow, 1, NO_EXTRA_PIECES, NO_PIECE_PERIOD);
+}
+
+void Pattern76Normal(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, MidToHighTerrainMap, MID_TO_HIGH_TERRAIN_ROWS, HIGH_EXTRA_PIECES, PIECE_PERIOD_NORMAL);
+}
+
+void Pattern76Easy(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, MidToHighTerrainMap, MID_TO_HIGH_TERRAIN_ROWS, HIGH_EXTRA_PIECES, PIECE_PERIOD_EASY);
+}
+
+void Pattern76Hard(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, MidToHighTerrainMap, MID_TO_HIGH_TERRAIN_ROWS, HIGH_EXTRA_PIECES, PIECE_PERIOD_HARD);
+}
+
+void Pattern77Normal(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, HighToLowTerrainMap, HIGH_TO_LOW_TERRAIN_ROWS, LOW_EXTRA_PIECES, PIECE_PERIOD_NORMAL);
+}
+
+void Pattern77Easy(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, HighToLowTerrainMap, HIGH_TO_LOW_TERRAIN_ROWS, LOW_EXTRA_PIECES, PIECE_PERIOD_EASY);
+}
+
+void Pattern77Hard(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, HighToLowTerrainMap, HIGH_TO_LOW_TERRAIN_ROWS, LOW_EXTRA_PIECES, PIECE_PERIOD_HARD);
+}
+
+void Pattern78Normal(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, LowToHighTerrainMap, LOW_TO_HIGH_TERRAIN_ROWS, HIGH_EXTRA_PIECES, PIECE_PERIOD_NORMAL);
+}
+
+void Pattern78Easy(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, LowToHighTerrainMap, LOW_TO_HIGH_TERRAIN_ROWS, HIGH_EXTRA_PIECES, PIECE_PERIOD_EASY);
+}
+
+void Pattern78Hard(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, LowToHighTerrainMap, LOW_TO_HIGH_TERRAIN_ROWS, HIGH_EXTRA_PIECES, PIECE_PERIOD_HARD);
+}
+
+void Pattern79(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, LowToMidTerrainMap, LOW_TO_MID_TERRAIN_ROWS, NO_EXTRA_PIECES, NO_PIECE_PERIOD);
+}
+
+void Pattern80(int32_t slot, int32_t part)
+{
+    (void)part;
+    LayTerrainMap(slot, MidToOpenTerrainMap, MID_TO_OPEN_TERRAIN_ROWS, NO_EXTRA_PIECES, NO_PIECE_PERIOD);
 }
