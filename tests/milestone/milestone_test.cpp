@@ -27,7 +27,9 @@
 #include "enemies/stage_data.h"
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
+#include "scenery/stage7_scenery.h"
 #include "scripts/conversations.h"
+#include "scripts/ending.h"
 #include "scripts/stage_events.h"
 #include "shell/fade.h"
 #include "shell/frontend/lobby.h"
@@ -49,14 +51,6 @@
 
 namespace {
 
-// STAND-IN, until stage 7 has its script: from this StageFrame on the
-// frame script closes stage 7 with the covering fade and ends it once the
-// fade is over, alike in the live run and in playback. Once the stage-7
-// script and the ending are in, set kStage7StandIn to false (and take the
-// block it guards out) and extend the expectations marked "stage 7" below.
-constexpr bool kStage7StandIn = true;
-constexpr int32_t kStage7EndsAt = 400;
-
 constexpr int32_t kLastStage = STAGE_COUNT - 1;
 constexpr int32_t kWornHp = 150;       // the wear stops here; the rest is her shots'
 constexpr int32_t kWearPerFrame = 15;  // per stage frame, once the target has lived kWearAfter frames
@@ -64,7 +58,7 @@ constexpr int32_t kWearAfter = 60;
 constexpr int32_t kHoldFrames = 240;  // the wear rests this long at two thirds and at one third of maxHp
 constexpr int32_t kGaugeAt = 60;      // the stage frame at which her hyper gauge is filled
 constexpr int32_t kPauseFrom = 90;    // the live stage frame from which she opens the pause once
-constexpr int kFrameLimit = 60000;    // kit frames of one whole run
+constexpr int kFrameLimit = 80000;    // kit frames of one whole run
 
 struct DifficultyCase {
     const char* name;
@@ -197,7 +191,11 @@ struct Watch {
     std::set<int32_t> conversations;
     std::set<int32_t> weaponStates;     // the heroine's action states while a weapon or hyper runs
     std::map<int32_t, int32_t> pauses;  // live: pauses opened by stage
-    std::set<int32_t> stagesWithStandIn;
+    std::set<int32_t> sceneryStates;    // Stage7Scenery.state, live stage 7
+    int32_t tiliaStep = 0;              // her wear: 0 list 1, 1 list 2, 2 list 3, 3 in her special, 4 after it
+    int32_t liveTiliaStep = 0;          // how far it got in the live run
+    bool slowMotionSeen = false;        // live stage 7: the swarm's slow motion ran
+    int32_t slowMotionAtClash = -1;     // and was over by the clash
     int32_t results = 0;
     int32_t lastStageFrame = -1;
     bool talking = false;
@@ -214,6 +212,23 @@ struct Watch {
     }
 };
 
+// The last rival's wear, by the list she walks: down to each list's gate
+// and held there until her chooser has swapped lists, then held above a
+// last blow's reach until her special is over. Her shots land the rest.
+void WearTilia(Watch& w, ActorSlot& a)
+{
+    if (a.targetable != 1) return;
+    const int32_t second = a.actionList[1];  // 55 on list 2, 102 on list 3
+    if (w.tiliaStep == 0 && second == 55) w.tiliaStep = 1;
+    if (w.tiliaStep <= 1 && second == 102) w.tiliaStep = 2;
+    const bool special = a.action >= 59 && a.action <= 62;
+    if (w.tiliaStep == 2 && special) w.tiliaStep = 3;
+    if (w.tiliaStep == 3 && !special) w.tiliaStep = 4;
+    const int32_t floors[] = {6000, 3000, 1000, 1000, kWornHp};
+    const int32_t floor = floors[w.tiliaStep];
+    if (a.hp > kWornHp || w.tiliaStep < 4) a.hp = std::max(floor, a.hp - kWearPerFrame);
+}
+
 // Both runs, once when StageFrame first reaches a value.
 void StageFrameScript(Watch& w)
 {
@@ -221,17 +236,6 @@ void StageFrameScript(Watch& w)
     if (p.invulnerability < 2) p.invulnerability = 2;
     // Three hypers in each stage, whatever her shots have earned.
     if (StageFrame == kGaugeAt) p.hyper = 3.0f;
-    // STAND-IN, until the pattern that carries stage 6's first form along
-    // with its picture has a handler: slot 0 stands where its picture is.
-    ActorSlot& first = Actors[0];
-    if (StageIndex == 5 && first.active == 1 && first.type == ACTOR_HARVO_OPENING) {
-        for (const EnemySlot& e : Enemies) {
-            if (e.state != ENEMY_STATE_ACTIVE || e.type != TEMPLATE_BASE + 22) continue;
-            first.x = e.x;
-            first.y = e.y;
-            break;
-        }
-    }
     // The wear rests at two thirds and at one third of maxHp, so that the
     // attacks a rival chooses by her hit points come.
     if (StageClockRunning == 1 && !Talking()) {
@@ -247,6 +251,12 @@ void StageFrameScript(Watch& w)
                 if (w.vemFrames >= 1900) a.hp = std::min(a.hp, 10);
                 continue;
             }
+            if (a.active == 1 && a.type == ACTOR_TILIA) {
+                WearTilia(w, a);
+                continue;
+            }
+            // The companion is no target.
+            if (a.type == ACTOR_TILIA_INTRO || a.type == ACTOR_TILIA_ALLY) continue;
             if (a.active != 1 || a.targetable != 1 || a.lifeFrame < kWearAfter || a.hp <= kWornHp) continue;
             int32_t mark = kWornHp;
             for (int32_t third : {2 * a.maxHp / 3, a.maxHp / 3}) {
@@ -267,14 +277,6 @@ void StageFrameScript(Watch& w)
             a.hp = hp;
         }
     }
-    if (kStage7StandIn && StageIndex == kLastStage) {
-        w.stagesWithStandIn.insert(StageIndex);
-        if (StageFrame >= kStage7EndsAt && StagePhase != STAGE_PHASE_CLOSING) {
-            StartFade(FADE_COVER_WIPE, 0.01f);
-            StagePhase = STAGE_PHASE_CLOSING;
-        }
-        if (StagePhase == STAGE_PHASE_CLOSING && FadeState.mode == FADE_NONE) StageEndFlag = 1;
-    }
 }
 
 // The live run's keys for one kit frame of the stage.
@@ -294,6 +296,8 @@ void Fly(Watch& w, HeadlessFrameInput& input)
         hold(KIT_VK_X);
         return;
     }
+    // The ending plays through, unskipped.
+    if (StagePhase == STAGE_PHASE_ENDING || StagePhase == STAGE_PHASE_FINAL_FADE) return;
     const int32_t f = StageFrame;
     if (w.pauses[StageIndex] == 0 && f >= kPauseFrom && StagePhase == STAGE_PHASE_WAVES &&
         FadeState.mode == FADE_NONE && f % 2 == 0) {
@@ -338,6 +342,12 @@ void Observe(Watch& w)
     if (StagePhase == STAGE_PHASE_CLASH && w.clashFrame.back() < 0) w.clashFrame.back() = StageFrame;
     for (const ActorSlot& a : Actors) {
         if (a.active == 1) w.actorTypes.insert(a.type);
+    }
+    if (live && StageIndex == kLastStage) {
+        w.sceneryStates.insert(Stage7Scenery.state);
+        w.liveTiliaStep = w.tiliaStep;
+        w.slowMotionSeen = w.slowMotionSeen || SlowMotion == 1;
+        if (StagePhase == STAGE_PHASE_CLASH && w.slowMotionAtClash < 0) w.slowMotionAtClash = SlowMotion;
     }
     const bool talking = Conversation.state == CONVERSATION_SHOWING;
     if (talking && !w.talking) {
@@ -423,6 +433,7 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
             w.clashFrame.push_back(-1);
             w.held.clear();
             w.vemFrames = 0;
+            w.tiliaStep = 0;
             w.lastStageFrame = -1;
             w.tallyStep = 0;
             // A stage start keeps the popups and the conversation window of
@@ -431,6 +442,10 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
             // playback's): both runs clear them here, alike.
             ResetPopups();
             ResetConversation();
+            // The sword's scroll, too, outlives its stage: the live ending
+            // leaves it moved for the playback's stage 7, which never
+            // reads it (the ending's set-up zeroes it).
+            SwordScroll = 0;
             if (GameMode == MODE_ARCADE) {
                 tallyWeapons.emplace_back(GetWeaponIndex(PlayerState.weaponA), GetWeaponIndex(PlayerState.weaponB));
             }
@@ -472,8 +487,8 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
     EXPECT_EQ(CurrentScene, SCENE_QUIT);
     EXPECT_EQ(w.firstFault, "");
 
-    // Every actor type of stages 1 to 6 ran (stage 7: add 10 to 14), and
-    // each of their conversations opened (stage 7: add 8 to 10 and 16 to 18).
+    // Every actor type ran, every conversation opened, and stage 7's
+    // background went through all its states and the ending's.
     const std::set<int32_t> types = {ACTOR_VEM,
                                      ACTOR_TAMO,
                                      ACTOR_LISENT,
@@ -494,9 +509,18 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
                                      ACTOR_MIDBOSS_CORE_EXPOSED,
                                      ACTOR_MIDBOSS_SATELLITE,
                                      ACTOR_VEM_CLONE,
-                                     ACTOR_HARVO_ARM};
+                                     ACTOR_HARVO_ARM,
+                                     ACTOR_TILIA,
+                                     ACTOR_TILIA_INTRO,
+                                     ACTOR_TILIA_ALLY,
+                                     ACTOR_TILIA_CLASH,
+                                     ACTOR_NERIKA_CLASH};
     for (int32_t type : types) EXPECT_EQ(w.actorTypes.count(type), 1u) << "actor type " << type;
-    EXPECT_EQ(w.conversations, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(w.conversations, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    EXPECT_EQ(w.sceneryStates, (std::set<int32_t>{0, 1, 2, 10, 11, 12, 13, 19, 20, 21, 22, 30}));
+    EXPECT_EQ(w.liveTiliaStep, 4) << "the last rival's lists 2 and 3 and her special";
+    EXPECT_TRUE(w.slowMotionSeen);
+    EXPECT_EQ(w.slowMotionAtClash, 0);
     // Each tally moved both weapons on to the next choosable ones.
     const std::vector<std::pair<int32_t, int32_t>> weapons = {{1, 3},   {4, 5},   {6, 7}, {8, 9},
                                                               {10, 11}, {12, 15}, {1, 3}};
@@ -508,18 +532,23 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
         EXPECT_EQ(w.weaponStates.count(WeaponDefs[index].hyperState), 1u) << "hyper of weapon " << index;
     }
     // Each stage took every phase of its script, in order, and so did its
-    // playback. (Stage 7's playback leaves the live run at the clash: from
-    // phase 13 it goes to 5 and 17, with no ending.)
+    // playback. (Stage 7's first update leaves phase 0 for its opening at
+    // once; its playback leaves the live run at the clash: from phase 13 it
+    // goes to 5 and 17, with no ending, where the live run plays the ending
+    // through to its own fade.)
     const std::vector<int32_t> standard = {0, 7, 0, 4, 2, 6, 2, 5, 17};
     struct StageFlow {
         std::vector<int32_t> live;
         std::vector<int32_t> playback;
     };
     const std::map<int32_t, StageFlow> flows = {
-        {0, {standard, standard}}, {1, {standard, standard}},
-        {2, {standard, standard}}, {3, {{0, 7, 0, 3, 2, 6, 2, 5, 17}, {0, 7, 0, 3, 2, 6, 2, 5, 17}}},
-        {4, {standard, standard}}, {5, {{0, 7, 0, 2, 6, 2, 17}, {0, 7, 0, 2, 6, 2, 17}}},
-        {6, {{0, 17}, {0, 17}}},  // stage 7: the stand-in's closing only
+        {0, {standard, standard}},
+        {1, {standard, standard}},
+        {2, {standard, standard}},
+        {3, {{0, 7, 0, 3, 2, 6, 2, 5, 17}, {0, 7, 0, 3, 2, 6, 2, 5, 17}}},
+        {4, {standard, standard}},
+        {5, {{0, 7, 0, 2, 6, 2, 17}, {0, 7, 0, 2, 6, 2, 17}}},
+        {6, {{2, 6, 2, 9, 2, 0, 3, 7, 3, 13, 8, 11, 14, 10, 14, 15}, {2, 6, 2, 9, 2, 0, 3, 7, 3, 13, 5, 17}}},
     };
     for (const auto& [stage, flow] : flows) {
         SCOPED_TRACE(testing::Message() << "stage " << stage + 1);

@@ -254,6 +254,12 @@ bool IsStageEvent(int32_t id)
     return events.count(id) != 0;
 }
 
+// The swarm turns slow motion on at its frame 120 and off at 400: its
+// director outlives both, out of her shots' reach, so that the slow motion
+// always ends.
+constexpr int32_t SWARM_PATTERN = 82;
+constexpr int32_t SWARM_DIRECTOR_FRAMES = 450;
+
 // A template: a slow shooter from the right that leaves after 500 frames.
 void MilestoneTemplate(StgWriter& stg, int stage, int templateIndex)
 {
@@ -356,9 +362,10 @@ std::vector<uint8_t> MilestoneStageData()
         for (int32_t id : kMilestonePatterns[static_cast<size_t>(s)]) {
             stg.Set(s, r, "valid", 1).Set(s, r, "delay", r == 0 ? 60 : 20).Set(s, r, "score", 100);
             stg.Set(s, r, "pattern[0][0]", id);
-            if (IsStageEvent(id)) {
+            if (IsStageEvent(id) || id == SWARM_PATTERN) {
+                const int32_t frames = id == SWARM_PATTERN ? SWARM_DIRECTOR_FRAMES : 400;
                 stg.Set(s, r, "x", 0).Set(s, r, "y", 0);
-                stg.Set(s, r, "duration[0]", 400).Set(s, r, "body[0]", 0).Set(s, r, "motion[0]", 0);
+                stg.Set(s, r, "duration[0]", frames).Set(s, r, "body[0]", 0).Set(s, r, "motion[0]", 0);
             } else {
                 // Shooters from the right at heights that step down the field.
                 stg.Set(s, r, "hp", 200).Set(s, r, "x", 660).Set(s, r, "y", 80 + 27 * (r % 12));
