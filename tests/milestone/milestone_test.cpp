@@ -379,6 +379,9 @@ TEST_P(Milestone, ArcadeRunAndItsReplayFromTheLogosToQuit)
     w.prints = ConversationPrints();
 
     HeadlessGame game;
+    // No draw records: the checks read the game state, and a whole run's
+    // draws would take gigabytes.
+    game.RecordFrames(0, 0);
     InstallMilestoneDataSet(game.Folder());
 
     auto nameSteps = [](SceneDriver& d, const std::string& what, int32_t state) {
