@@ -234,7 +234,8 @@ std::vector<uint8_t> StageData()
 
 // The milestone timelines. Each stage's ids: its share of the shared
 // patterns first, then its own stage events (the last in the order the
-// stage plays them).
+// stage plays them). On stage 7 the gates come before the terrain, whose
+// columns fill the enemy pool for a while.
 const std::vector<std::vector<int32_t>> kMilestonePatterns = {
     {1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 30, 31},
     {32, 33, 34, 35, 36, 37, 38, 41, 42, 44, 45, 39, 40, 43},
@@ -242,7 +243,7 @@ const std::vector<std::vector<int32_t>> kMilestonePatterns = {
     {58, 59, 62, 63, 64, 65, 66, 67, 68, 93, 94, 95, 112, 113},
     {70, 71, 72, 73, 74, 81, 83, 84, 85, 87, 69},
     {90, 91, 92, 96, 97, 99, 100, 101, 110, 111, 114, 124, 125, 126, 60, 61, 86, 88, 89},
-    {75, 76, 77, 78, 79, 80, 82, 115, 116, 121, 123, 122, 120},
+    {115, 116, 75, 76, 77, 78, 79, 80, 82, 121, 123, 122, 120},
 };
 
 // The stage events: carried by an invisible director at the field's
