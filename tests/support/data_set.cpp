@@ -235,7 +235,8 @@ std::vector<uint8_t> StageData()
 // The milestone timelines. Each stage's ids: its share of the shared
 // patterns first, then its own stage events (the last in the order the
 // stage plays them). On stage 7 the gates come before the terrain, whose
-// columns fill the enemy pool for a while.
+// columns fill the enemy pool for a while: the wave after the last map
+// waits until they have scrolled away.
 const std::vector<std::vector<int32_t>> kMilestonePatterns = {
     {1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 30, 31},
     {32, 33, 34, 35, 36, 37, 38, 41, 42, 44, 45, 39, 40, 43},
@@ -260,6 +261,8 @@ bool IsStageEvent(int32_t id)
 // always ends.
 constexpr int32_t SWARM_PATTERN = 82;
 constexpr int32_t SWARM_DIRECTOR_FRAMES = 450;
+// Frames from the last terrain map to the next wave.
+constexpr int32_t TERRAIN_CLEARS = 400;
 
 // A template: a slow shooter from the right that leaves after 500 frames.
 void MilestoneTemplate(StgWriter& stg, int stage, int templateIndex)
@@ -361,7 +364,10 @@ std::vector<uint8_t> MilestoneStageData()
     for (int s = 0; s < static_cast<int>(kMilestonePatterns.size()); ++s) {
         int r = 0;
         for (int32_t id : kMilestonePatterns[static_cast<size_t>(s)]) {
-            stg.Set(s, r, "valid", 1).Set(s, r, "delay", r == 0 ? 60 : 20).Set(s, r, "score", 100);
+            const bool afterTerrain =
+                r > 0 && kMilestonePatterns[static_cast<size_t>(s)][static_cast<size_t>(r - 1)] == 80;
+            const int32_t delay = r == 0 ? 60 : afterTerrain ? TERRAIN_CLEARS : 20;
+            stg.Set(s, r, "valid", 1).Set(s, r, "delay", delay).Set(s, r, "score", 100);
             stg.Set(s, r, "pattern[0][0]", id);
             if (IsStageEvent(id) || id == SWARM_PATTERN) {
                 const int32_t frames = id == SWARM_PATTERN ? SWARM_DIRECTOR_FRAMES : 400;
