@@ -199,8 +199,9 @@ TEST(PatternRows, ExactlyTheLiveIdsHaveHandlers)
     EXPECT_EQ(FindPartPattern(37), FindPartPattern(PATTERN_BANK_EASY + 37));
     EXPECT_NE(FindPartPattern(37), FindPartPattern(PATTERN_BANK_HARD + 37));
     EXPECT_NE(FindPartPattern(30), FindPartPattern(PATTERN_BANK_EASY + 30));
-    for (int id : {31, 39, 40, 43, 45, 46, 48, 49, 55, 58, 60, 61, 62, 63, 66, 67, 68, 69, 71, 75, 79, 80, 81, 86,
-                   88, 89, 90, 92, 93, 94, 95, 97, 99, 100, 101, 110, 111, 112, 113, 115, 116, 120, 122, 125, 126}) {
+    for (int id :
+         {31, 39, 40, 43, 45, 46, 48, 49, 55, 58, 60,  61,  62,  63,  66,  67,  68,  69,  71,  75,  79,  80, 81,
+          86, 88, 89, 90, 92, 93, 94, 95, 97, 99, 100, 101, 110, 111, 112, 113, 115, 116, 120, 122, 125, 126}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(FindPartPattern(id), FindPartPattern(PATTERN_BANK_EASY + id));
         EXPECT_EQ(FindPartPattern(id), FindPartPattern(PATTERN_BANK_HARD + id));
