@@ -38,6 +38,7 @@
 #include "stage/shots/energy_shots.h"
 #include "support/headless_game.h"
 #include "support/replay_check.h"
+#include "support/stage_start.h"
 #include "support/stg_writer.h"
 
 namespace {
@@ -247,7 +248,8 @@ struct Watch {
         lastPhase = StagePhase;
         talks.Observe();
         slowMotion = slowMotion || SlowMotion != 0;
-        for (const EnemySlot& e : Enemies) divers = divers || (e.state == ENEMY_STATE_ACTIVE && e.type == TEMPLATE_BASE + 27);
+        for (const EnemySlot& e : Enemies)
+            divers = divers || (e.state == ENEMY_STATE_ACTIVE && e.type == TEMPLATE_BASE + 27);
         const ActorSlot& a = Actors[0];
         if (a.active == 1 && a.type == ACTOR_TILIA_ALLY) {
             allySeen = true;
@@ -291,9 +293,8 @@ struct Watch {
 // The phases each run goes through after its first stage frame, as the
 // stage-7 script takes them.
 const std::vector<int32_t> kPrelude = {
-    STAGE_PHASE_RIVAL,     STAGE_PHASE_BOSS_TALK, STAGE_PHASE_RIVAL,
-    STAGE_PHASE_OPENING_TALK, STAGE_PHASE_RIVAL, STAGE_PHASE_WAVES,     STAGE_PHASE_MIDBOSS,
-    STAGE_PHASE_MID_TALK, STAGE_PHASE_MIDBOSS,   STAGE_PHASE_CLASH,
+    STAGE_PHASE_RIVAL, STAGE_PHASE_BOSS_TALK, STAGE_PHASE_RIVAL,    STAGE_PHASE_OPENING_TALK, STAGE_PHASE_RIVAL,
+    STAGE_PHASE_WAVES, STAGE_PHASE_MIDBOSS,   STAGE_PHASE_MID_TALK, STAGE_PHASE_MIDBOSS,      STAGE_PHASE_CLASH,
 };
 
 std::vector<int32_t> Then(std::vector<int32_t> phases, std::initializer_list<int32_t> more)
@@ -373,6 +374,131 @@ TEST(Stage7EndToEnd, FromTheOpeningThroughTheClashLiveIntoTheEndingAndReplayed)
     ASSERT_NE(decided, played.trace.end());
     EXPECT_FALSE(FirstDifferingPart(live.trace.at(watch.decisionFrame), decided->second).empty());
     EXPECT_LT(played.stageFrames, live.stageFrames);
+}
+
+// ---- The skip, with the script and the ending running together -----------
+
+// What one skip run saw.
+struct SkipRun {
+    int32_t pressState = -1;  // Stage7Scenery.state as I went down
+    int32_t pressFrame = -1;  // the kit frame with I down
+    int32_t endFrame = -1;    // the kit frame that found the stage left
+    int32_t stateAtEnd = -1;  // Stage7Scenery.state then
+    uint32_t sceneAfter = SCENE_STAGE;
+    bool phaseTakenBack = false;  // a phase other than 15 after the skip
+    bool talkAfterSkip = false;   // a conversation opened after it
+    bool fadeRestarted = false;   // the fade's alpha fell after it
+    std::vector<int32_t> opened;  // the conversations, in order (up to the skip while it runs)
+};
+
+constexpr int kSecondPressAfter = 30;  // kit frames from the skip to a second I
+
+// A live stage 7 run put where the clash's end leaves it (conversation 10
+// just over, phase 8): the script starts conversation 17 and the ending,
+// X turns every page, and I goes down once Stage7Scenery holds `state`
+// with `counter` (state 30 is reached by a jump from the start of state
+// 11, at `jumpCounter`: the cinematic before it lasts minutes); I again
+// kSecondPressAfter frames later.
+SkipRun RunSkip(int32_t state, int32_t counter, int32_t jumpCounter)
+{
+    SkipRun seen;
+    ConversationWatch talks;
+    bool placed = false;
+    bool jumped = false;
+    float alpha = 0;
+    HeadlessGame game;
+    game.RecordFrames(0, 0);
+    game.OnFrame([&](int frame, HeadlessFrameInput& input) {
+        input.keys = {};
+        if (frame == 0) {
+            ResetConversation();
+            EnterStage(kStage, MODE_PRACTICE, DIFFICULTY_NORMAL);
+            return;
+        }
+        if (CurrentScene != SCENE_STAGE) {
+            if (seen.endFrame < 0) {
+                seen.endFrame = frame;
+                seen.stateAtEnd = Stage7Scenery.state;
+                seen.sceneAfter = CurrentScene;
+                RequestExit();
+            }
+            return;
+        }
+        talks.Observe();
+        if (!placed && StagePhase == STAGE_PHASE_RIVAL) {
+            // The opening is placed: leave it for the clash's end.
+            placed = true;
+            StagePhase = STAGE_PHASE_ENDING_TALK;
+            StageEventFlags |= EVENT_BOSS_TALK_STARTED | 0x04 | 0x08 | 0x10;
+            StageClockRunning = 0;
+            Conversation.state = CONVERSATION_IDLE;
+            return;
+        }
+        Stage7SceneryData& s = Stage7Scenery;
+        if (state == ENDING_WHITE && !jumped && StagePhase == STAGE_PHASE_ENDING && s.state == ENDING_PAUSE) {
+            jumped = true;
+            s.state = ENDING_WHITE;
+            s.counter = jumpCounter;
+        }
+        if (seen.pressFrame >= 0) {
+            seen.phaseTakenBack = seen.phaseTakenBack || StagePhase != STAGE_PHASE_FINAL_FADE;
+            seen.talkAfterSkip = seen.talkAfterSkip || talks.opened.size() != seen.opened.size();
+            seen.fadeRestarted = seen.fadeRestarted || FadeState.alpha < alpha;
+            alpha = FadeState.alpha;
+            if (frame == seen.pressFrame + kSecondPressAfter) input.keys[KIT_VK_I] = true;
+            return;
+        }
+        if (InConversation()) input.keys[KIT_VK_X] = true;
+        if (StagePhase == STAGE_PHASE_ENDING && s.state == state && s.counter == counter) {
+            input.keys[KIT_VK_I] = true;
+            seen.pressState = s.state;
+            seen.pressFrame = frame;
+            seen.opened = talks.opened;
+        }
+    });
+    game.Run(3000);
+    seen.opened = talks.opened;  // every conversation the run opened
+    return seen;
+}
+
+TEST(Stage7EndToEnd, ISkipsTheEndingInStates11_13And30AndAgainChangesNothing)
+{
+    struct Case {
+        const char* name;
+        int32_t state;
+        int32_t counter;      // as I goes down
+        int32_t jumpCounter;  // state 30's, set at state 11's start
+        int32_t stateAtEnd;   // the state's own end ran during the fade
+        std::vector<int32_t> opened;
+    };
+    // 11 and 13 are skipped in the frame before their last: the end that
+    // follows would start conversation 18 or the cloud scenes' phase. In
+    // 30, the fade its counter starts at 2400 comes in the skip's fade.
+    const Case cases[] = {
+        {"state 11", ENDING_PAUSE, 118, 0, ENDING_TALK, {17}},
+        {"state 13", ENDING_PICTURE, 398, 0, ENDING_CLOUDS, {17, 18}},
+        {"state 30", ENDING_WHITE, 2350, 2300, ENDING_WHITE, {17}},
+    };
+    int fadeFrames = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SkipRun seen = RunSkip(c.state, c.counter, c.jumpCounter);
+        ASSERT_EQ(seen.pressState, c.state) << "the ending reached the state";
+        ASSERT_GT(seen.endFrame, 0) << "the stage ended";
+        EXPECT_EQ(seen.sceneAfter, SCENE_RESULT);
+        EXPECT_EQ(seen.stateAtEnd, c.stateAtEnd);
+        EXPECT_EQ(seen.opened, c.opened);
+        EXPECT_FALSE(seen.phaseTakenBack);
+        EXPECT_FALSE(seen.talkAfterSkip);
+        EXPECT_FALSE(seen.fadeRestarted);
+        // One covering fade at 0.01 a frame from the skip, whatever the
+        // state and the second I.
+        const int frames = seen.endFrame - seen.pressFrame;
+        EXPECT_GE(frames, 100);
+        EXPECT_LE(frames, 103);
+        if (fadeFrames < 0) fadeFrames = frames;
+        EXPECT_EQ(frames, fadeFrames);
+    }
 }
 
 }  // namespace
