@@ -101,7 +101,9 @@ ReplayPlay PlayBackStage(const ReplayRun& run, const std::vector<uint8_t>& repla
     if (run.files) run.files(game.Folder());
     StageFrameWatch watch;
     bool loaded = false;
+    bool stopped = false;
     game.OnFrame([&](int frame, HeadlessFrameInput&) {
+        if (stopped) return;
         if (frame == 0) {
             if (run.setUp) run.setUp();
             loaded = LoadReplay(REPLAY_CHECK_PATH);
@@ -118,11 +120,17 @@ ReplayPlay PlayBackStage(const ReplayRun& run, const std::vector<uint8_t>& repla
         watch.Step(run);
         play.kitFrames = frame;
         play.trace[StageFrame] = HashStageStateParts();
+        if (run.playbackMayEndFirst && CurrentScene != SCENE_STAGE) {
+            stopped = true;
+            play.releasedEarly = StageFrame < run.frames;
+            RequestExit();
+        }
     });
     game.Run(run.frames + 1);
     EXPECT_EQ(GameMode, MODE_REPLAY);
     EXPECT_TRUE(StageInputLog.empty()) << "playback records nothing";
-    play.finished = loaded && StageFrame == run.frames;
+    play.stageFrames = StageFrame;
+    play.finished = loaded && (StageFrame == run.frames || play.releasedEarly);
     return play;
 }
 

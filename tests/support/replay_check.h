@@ -41,6 +41,9 @@ struct ReplayRun {
     // saved (onLiveFrame still sees each of them); 0 exits at once.
     int32_t afterStageFrames = 0;
     int32_t liveFrameLimit = 0;  // kit frames the live run may take; 0 = 3 * frames + 300
+    // Playback may release the stage before the live run's last word (the
+    // last stage plays no ending back): it then stops there, finished.
+    bool playbackMayEndFirst = false;
     // Files both runs find in the program folder (stg.dat, archives).
     std::function<void(TempFolder&)> files;
     // The live input: keys held by kit frame on the runner (which records
@@ -62,7 +65,8 @@ struct ReplayPlay {
     StageTrace trace;
     int kitFrames = 0;                 // kit frames the stage ran (the start-up frame not counted)
     bool finished = false;             // live: saved after `frames` words; playback: loaded and played `frames` words
-    int32_t stageFrames = 0;           // live: the words saved
+    int32_t stageFrames = 0;           // live: the words saved; playback: the words played
+    bool releasedEarly = false;        // playback: the stage released itself before the last word
     std::vector<uint8_t> replayFile;   // live: the file saved
     std::vector<KitDrawRecord> draws;  // live: the draws of the frames the input asked to record
 };
