@@ -5,18 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
 
 #include "enemies/enemy_pool.h"
+#include "enemies/patterns.h"
+#include "enemies/stage_data.h"
 #include "kit/context.h"
 #include "kit/kit.h"
 #include "shell/config.h"
 #include "shell/lag.h"
 #include "shell/main.h"
 #include "shell/music.h"
+#include "shell/settings.h"
 #include "shell/sound.h"
+#include "stage/weapons/weapon_tables.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -149,6 +154,66 @@ TEST(DataSet, SoundsTracksModelsStageDataAndConfig)
     EXPECT_EQ(ConfigRecord.fullScreen, 0);
     EXPECT_EQ(ConfigRecord.soundOff, 0);
     EXPECT_EQ(ConfigRecord.padButton[6], 7u);
+}
+
+// The milestone set, read back through the game's stage loader and
+// settings reader: every stage's waves, its end record and templates,
+// every base pattern id with a handler on some stage, each stage event on
+// its own stage, and every weapon choosable.
+TEST(DataSet, MilestoneTimelinesCarryEveryPatternAndEveryWeaponIsAvailable)
+{
+    HeadlessKit kit;
+    InstallMilestoneDataSet(kit.Folder());
+
+    const std::map<int32_t, std::set<int32_t>> events = {
+        {1, {39, 40, 43}},         {2, {48, 49}},   {3, {93, 94, 95, 112, 113}}, {4, {69}},
+        {5, {60, 61, 86, 88, 89}}, {6, {122, 120}},
+    };
+    std::set<int32_t> carried;
+    for (int32_t stage = 0; stage < 7; ++stage) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage + 1);
+        LoadStageTable(stage);
+        int32_t waves = 0;
+        std::vector<int32_t> ids;
+        while (waves < TIMELINE_COUNT && StageTable.records[waves].valid == 1) {
+            ids.push_back(StageTable.records[waves].pattern[0][0]);
+            waves += 1;
+        }
+        EXPECT_GE(waves, 10);
+        ASSERT_LT(waves, TIMELINE_COUNT);
+        EXPECT_NE(StageTable.records[waves].valid, 0) << "an end record closes the timeline";
+        carried.insert(ids.begin(), ids.end());
+        const auto own = events.find(stage);
+        if (own != events.end()) {
+            for (int32_t id : own->second) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+        }
+        if (stage == 6) {
+            const auto at = [&ids](int32_t id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+            EXPECT_LT(at(122), at(120));
+        }
+        // No stage event on another stage.
+        for (const auto& [other, otherIds] : events) {
+            if (other == stage) continue;
+            for (int32_t id : otherIds) EXPECT_EQ(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+        }
+        for (int32_t t : {2, 3, 4, 5, 6, 7, 8, 9, 15, 17, 19, 20, 21, 22, 23}) {
+            EXPECT_EQ(StageTable.records[TEMPLATE_BASE + t].valid, 1) << "template " << t;
+        }
+    }
+    for (int32_t id = 1; id < PATTERN_BANK_EASY; ++id) {
+        if (FindPartPattern(id) != nullptr) {
+            EXPECT_EQ(carried.count(id), 1u) << "pattern " << id;
+        }
+    }
+
+    LoadSystemRecord();
+    for (int32_t index = 0; index < WEAPON_INDEX_COUNT; ++index) {
+        if (IsWeaponChoosable(index)) {
+            EXPECT_EQ(SystemRecord.weaponAvailable[index], 1) << index;
+        }
+    }
+    EXPECT_EQ(GetWeaponIndex(SystemRecord.weaponA), 1);
+    EXPECT_EQ(GetWeaponIndex(SystemRecord.weaponB), 3);
 }
 
 TEST(DataSet, RepeatEncoderRoundTripsThroughTheGameDecoder)

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <stdexcept>
 
+#include "enemies/stage_data.h"
+#include "shell/settings.h"
 #include "support/audio_fixtures.h"
 #include "support/lag_writer.h"
 #include "support/stg_writer.h"
@@ -229,6 +232,47 @@ std::vector<uint8_t> StageData()
     return stg.Bytes();
 }
 
+// The milestone timelines. Each stage's ids: its share of the shared
+// patterns first, then its own stage events (the last in the order the
+// stage plays them). On stage 7 the gates come before the terrain, whose
+// columns fill the enemy pool for a while: the wave after the last map
+// waits until they have scrolled away.
+const std::vector<std::vector<int32_t>> kMilestonePatterns = {
+    {1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 30, 31},
+    {32, 33, 34, 35, 36, 37, 38, 41, 42, 44, 45, 39, 40, 43},
+    {46, 47, 50, 51, 52, 53, 54, 55, 56, 57, 48, 49},
+    {58, 59, 62, 63, 64, 65, 66, 67, 68, 93, 94, 95, 112, 113},
+    {70, 71, 72, 73, 74, 81, 83, 84, 85, 87, 69},
+    {90, 91, 92, 96, 97, 99, 100, 101, 110, 111, 114, 124, 125, 126, 60, 61, 86, 88, 89},
+    {115, 116, 75, 76, 77, 78, 79, 80, 82, 121, 123, 122, 120},
+};
+
+// The stage events: carried by an invisible director at the field's
+// corner rather than by a shooter.
+bool IsStageEvent(int32_t id)
+{
+    static const std::set<int32_t> events = {39, 40, 43, 48, 49, 60,  61,  69,  86,
+                                             88, 89, 93, 94, 95, 112, 113, 120, 122};
+    return events.count(id) != 0;
+}
+
+// The swarm turns slow motion on at its frame 120 and off at 400: its
+// director outlives both, out of her shots' reach, so that the slow motion
+// always ends.
+constexpr int32_t SWARM_PATTERN = 82;
+constexpr int32_t SWARM_DIRECTOR_FRAMES = 450;
+// Frames from the last terrain map to the next wave.
+constexpr int32_t TERRAIN_CLEARS = 400;
+
+// A template: a slow shooter from the right that leaves after 500 frames.
+void MilestoneTemplate(StgWriter& stg, int stage, int templateIndex)
+{
+    const int r = TEMPLATE_BASE + templateIndex;
+    stg.Set(stage, r, "valid", 1).Set(stage, r, "hp", 200).Set(stage, r, "score", 50);
+    stg.Set(stage, r, "duration[0]", 500).Set(stage, r, "body[0]", 22).Set(stage, r, "motion[0]", 6);
+    stg.Set(stage, r, "startSpeed[0]", 1.0).Set(stage, r, "startHeading[0]", 3.1415927);
+}
+
 // config.dat: windowed, 32-bit colour, sound on, no frame rate; the
 // joystick's defaults.
 std::vector<uint8_t> ConfigFile()
@@ -307,6 +351,60 @@ const std::vector<std::string>& DataSetSoundFiles()
 const std::vector<std::string>& DataSetMusicFiles()
 {
     return kMusicFiles;
+}
+
+const std::vector<std::vector<int32_t>>& MilestoneStagePatterns()
+{
+    return kMilestonePatterns;
+}
+
+std::vector<uint8_t> MilestoneStageData()
+{
+    StgWriter stg;
+    for (int s = 0; s < static_cast<int>(kMilestonePatterns.size()); ++s) {
+        int r = 0;
+        for (int32_t id : kMilestonePatterns[static_cast<size_t>(s)]) {
+            const bool afterTerrain =
+                r > 0 && kMilestonePatterns[static_cast<size_t>(s)][static_cast<size_t>(r - 1)] == 80;
+            const int32_t delay = r == 0 ? 60 : afterTerrain ? TERRAIN_CLEARS : 20;
+            stg.Set(s, r, "valid", 1).Set(s, r, "delay", delay).Set(s, r, "score", 100);
+            stg.Set(s, r, "pattern[0][0]", id);
+            if (IsStageEvent(id) || id == SWARM_PATTERN) {
+                const int32_t frames = id == SWARM_PATTERN ? SWARM_DIRECTOR_FRAMES : 400;
+                stg.Set(s, r, "x", 0).Set(s, r, "y", 0);
+                stg.Set(s, r, "duration[0]", frames).Set(s, r, "body[0]", 0).Set(s, r, "motion[0]", 0);
+            } else {
+                // Shooters from the right at heights that step down the field.
+                stg.Set(s, r, "hp", 200).Set(s, r, "x", 660).Set(s, r, "y", 80 + 27 * (r % 12));
+                stg.Set(s, r, "duration[0]", 300).Set(s, r, "body[0]", 22).Set(s, r, "motion[0]", 6);
+                stg.Set(s, r, "startSpeed[0]", 1.2).Set(s, r, "startHeading[0]", 3.1415927);
+            }
+            r += 1;
+        }
+        // The end record: any valid word but 1.
+        stg.Set(s, r, "valid", 2).Set(s, r, "delay", 30);
+        // The terrain pieces, the shooters' child, lisent's reinforcements,
+        // the stage-6 picture and its wreck.
+        for (int t : {2, 3, 4, 5, 6, 7, 8, 9, 15, 17, 19, 20, 21, 22, 23}) MilestoneTemplate(stg, s, t);
+        // The picture glides in to x 560 and stands there.
+        const int picture = TEMPLATE_BASE + 22;
+        stg.Set(s, picture, "duration[0]", 200).Set(s, picture, "startSpeed[0]", 1.5);
+        stg.Set(s, picture, "duration[1]", 30000).Set(s, picture, "motion[1]", 6);
+        stg.Set(s, picture, "startSpeed[1]", 0.0).Set(s, picture, "startHeading[1]", -1.0);
+    }
+    return stg.Bytes();
+}
+
+std::vector<uint8_t> MilestoneSystemFile()
+{
+    SystemRecordData record = DefaultSystemRecord();
+    for (uint8_t& available : record.weaponAvailable) available = 1;
+    for (uint8_t& available : record.optionAvailable) available = 1;
+    record.weaponA = GetWeaponState(1);
+    record.weaponB = GetWeaponState(3);
+    std::vector<uint8_t> bytes(SYSTEM_FILE_SIZE);
+    EncodeSystemRecord(record, bytes.data());
+    return bytes;
 }
 
 std::vector<uint32_t> DataSetPixels(const DataSetImage& image)
@@ -419,6 +517,13 @@ void WriteDataSet(const std::string& hostFolder)
     if (!std::filesystem::exists(config)) WriteHostFile(config, ConfigFile());
 }
 
+void WriteMilestoneFiles(const std::string& hostFolder)
+{
+    WriteHostFile(HostPathIn(hostFolder, "stg.dat"), MilestoneStageData());
+    const std::string system = HostPathIn(hostFolder, "system.dat");
+    if (!std::filesystem::exists(system)) WriteHostFile(system, MilestoneSystemFile());
+}
+
 namespace {
 
 // The set is kept beside the test program that made it, named after the
@@ -492,4 +597,13 @@ void InstallDataSet(const TempFolder& folder)
         std::filesystem::create_symlink(source + "/" + name, link);
     }
     folder.Write("config.dat", ConfigFile());
+}
+
+void InstallMilestoneDataSet(const TempFolder& folder)
+{
+    InstallDataSet(folder);
+    std::error_code error;
+    std::filesystem::remove(folder.HostPath("stg.dat"), error);
+    folder.Write("stg.dat", MilestoneStageData());
+    folder.Write("system.dat", MilestoneSystemFile());
 }

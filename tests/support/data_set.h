@@ -8,6 +8,9 @@
 // - the three saucer models as small text meshes;
 // - stg.dat with a few waves on stage 1;
 // - config.dat with full screen off.
+// The milestone set shares the pictures, sounds and models and has a stg.dat
+// of its own, in which every stage has a timeline, and a system.dat in
+// which every weapon may be chosen.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +47,23 @@ std::vector<uint8_t> LzssEncodeRepeats(const std::vector<uint8_t>& data, const s
 // Writes the whole set into a host folder (created when missing).
 void WriteDataSet(const std::string& hostFolder);
 
+// The milestone set's stg.dat: on every stage waves that carry between them
+// every base pattern id with a handler (and the stage events of each stage
+// in their own stage, the ones still without a handler included), an end
+// record, and the templates the game spawns (17, 22, 23, the terrain
+// pieces). Each timeline is short: its last wave comes a few hundred frames
+// in.
+std::vector<uint8_t> MilestoneStageData();
+// The base pattern ids each stage's timeline carries, stage by stage, the
+// stage events among them.
+const std::vector<std::vector<int32_t>>& MilestoneStagePatterns();
+// The milestone set's system.dat: the defaults with every weapon and option
+// available, weapon A the beam rifle and weapon B the bazooka.
+std::vector<uint8_t> MilestoneSystemFile();
+// Writes the milestone stg.dat over the one in the folder, and its
+// system.dat when the folder has none (one there is the player's).
+void WriteMilestoneFiles(const std::string& hostFolder);
+
 // The set, built once per build of the test program into a folder beside
 // it and shared by all its processes (a process-own copy when that folder
 // cannot be made).
@@ -52,3 +72,6 @@ const std::string& DataSetFolder();
 // stg.dat as links to the shared copy (the game only reads them), and a
 // config.dat of its own.
 void InstallDataSet(const TempFolder& folder);
+// The same with the milestone set's stg.dat and system.dat, both the
+// folder's own.
+void InstallMilestoneDataSet(const TempFolder& folder);
