@@ -14,7 +14,7 @@
 #include "rivals/stage5_rival.h"
 #include "rivals/stage6_rival.h"
 #include "rivals/stage7_rival.h"
-#include "rivals/stage7_special.h"
+#include "rivals/stage7_rival_lists.h"
 #include "shell/id_table.h"
 #include "shell/sound.h"
 #include "stage/effects.h"

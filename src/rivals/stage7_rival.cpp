@@ -1,5 +1,5 @@
 // Tilia: her remap, entry, ordinary actions and tail. The choosers, the
-// special and the drawing are stage7_special.cpp's.
+// special and the drawing are stage7_rival_lists.cpp's.
 #include "rivals/stage7_rival.h"
 
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "kit/kit.h"
 #include "rivals/action_lists.h"
 #include "rivals/actor_pool.h"
-#include "rivals/stage7_special.h"
+#include "rivals/stage7_rival_lists.h"
 #include "scenery/stage7_scenery.h"
 #include "shell/geometry.h"
 #include "shell/sound.h"

@@ -4,7 +4,7 @@
 // back) and every ordinary action her lists reach: glides and dashes in the
 // right half of the field, rings, fans, volleys, rain and bolts from the
 // right edge, aimed shots from the field's edge points and a charged giant
-// laser. Her lists, choosers, special and drawing are in stage7_special.*.
+// laser. Her lists, choosers, special and drawing are in stage7_rival_lists.*.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,6 @@ int32_t RemapTiliaAction(int32_t code);
 
 // One call per play frame: the remap written back into action, the frame
 // script of that code (the choosers and the special through
-// stage7_special.h), then the tail: the jump of a negative code and the
+// stage7_rival_lists.h), then the tail: the jump of a negative code and the
 // life count, wrapping above 1000 to 1. She is never clamped to the field.
 void UpdateTilia(int32_t slot);

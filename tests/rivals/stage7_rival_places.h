@@ -5,7 +5,7 @@
 #pragma once
 
 #include "rivals/actor_pool.h"
-#include "rivals/stage7_special.h"
+#include "rivals/stage7_rival_lists.h"
 
 inline ActorSlot& PlaceTilia()
 {

@@ -12,7 +12,7 @@
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
 #include "rivals/stage4_midboss.h"
-#include "rivals/stage7_special.h"
+#include "rivals/stage7_rival_lists.h"
 #include "scenery/stage2_scenery.h"
 #include "scenery/stage3_scenery.h"
 #include "scenery/stage4_scenery.h"

@@ -1,6 +1,6 @@
 // Tilia's lists, choosers, special and drawing, called directly on slot 0
 // on every difficulty; the draws are read from the generator-call log.
-#include "rivals/stage7_special.h"
+#include "rivals/stage7_rival_lists.h"
 
 #include <gtest/gtest.h>
 

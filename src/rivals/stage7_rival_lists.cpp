@@ -1,5 +1,5 @@
 // Tilia's lists, choosers, special and drawing.
-#include "rivals/stage7_special.h"
+#include "rivals/stage7_rival_lists.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 
 #include "kit/kit.h"
 #include "rivals/actor_pool.h"
-#include "rivals/stage7_special.h"
+#include "rivals/stage7_rival_lists.h"
 #include "shell/fade.h"
 #include "shell/main.h"
 #include "stage/effects.h"
